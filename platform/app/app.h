@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/core/world.h"
+
+namespace engine {
+
+inline constexpr const char* kStartScene = "boot";
+
+struct Options {
+  std::string scene;  // empty: the start-up scene
+  bool listScenes = false;
+  std::string dataFolder;  // empty: the user's data directory
+  long frames = -1;        // -1: until the window closes (headless: until stopped)
+  bool headless = false;
+  std::optional<uint32_t> seed;
+  std::string screenshot;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool help = false;
+};
+
+// Returns an empty string on success, else the message to print before the usage.
+std::string parseCommandLine(int argc, char** argv, Options& out);
+const char* usage();
+std::string defaultDataFolder();
+
+// Runs frames at a fixed real frame time of 1/60 s with no window.
+void runHeadless(World& world, long frames);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/app/app.h"
+
+using namespace engine;
+
+namespace {
+
+std::string parse(std::vector<std::string> args, Options& o) {
+  std::vector<char*> argv{const_cast<char*>("arcade")};
+  for (auto& a : args) argv.push_back(a.data());
+  return parseCommandLine(static_cast<int>(argv.size()), argv.data(), o);
+}
+
+TEST(CommandLine, AcceptsEveryOption) {
+  Options o;
+  EXPECT_EQ(parse({"--scene", "vortex dash", "--data", "/tmp/d", "--frames", "120", "--headless", "--seed", "7",
+                   "--screenshot", "s.jpg", "--window", "300x600", "--list-scenes"},
+                  o),
+            "");
+  EXPECT_EQ(o.scene, "vortex dash");
+  EXPECT_EQ(o.dataFolder, "/tmp/d");
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.screenshot, "s.jpg");
+  EXPECT_EQ(o.windowWidth, 300);
+  EXPECT_EQ(o.windowHeight, 600);
+  EXPECT_TRUE(o.listScenes);
+}
+
+TEST(CommandLine, RefusesBadInputWithAMessage) {
+  std::vector<std::vector<std::string>> bad = {
+      {"--bogus"}, {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"},
+      {"--window", "540"}, {"--window", "0x960"}, {"--scene"},
+  };
+  for (auto& args : bad) {
+    Options o;
+    EXPECT_NE(parse(args, o), "") << args[0];
+  }
+}
+
+}  // namespace

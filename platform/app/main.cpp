@@ -1,0 +1,48 @@
+// The game program: parses the command line, opens the store and runs the start scene.
+#include <cstdio>
+#include <iostream>
+
+#include "platform/app/app.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/store.h"
+
+using namespace engine;
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error = parseCommandLine(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "arcade: %s\n%s", error.c_str(), usage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(usage(), stdout);
+    return 0;
+  }
+  if (options.listScenes) {
+    for (const auto& name : SceneRegistry::names()) std::cout << name << '\n';
+    return 0;
+  }
+  std::string scene = options.scene.empty() ? kStartScene : options.scene;
+  if (!SceneRegistry::find(scene)) {
+    std::fprintf(stderr, "arcade: there is no scene named \"%s\"; see arcade --list-scenes\n", scene.c_str());
+    return 2;
+  }
+  if (!options.headless) {
+    std::fprintf(stderr, "arcade: no window is built yet; run with --headless\n");
+    return 2;
+  }
+  if (options.seed) Random::seed(*options.seed);
+
+  std::string data = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
+  Store store;
+  store.open(data + "/store.db");
+  World world(store);
+  world.setDataFolder(data);
+  world.loadSceneNow(std::string_view(scene));
+  runHeadless(world, options.frames);
+  store.flush();
+  std::cout << world.activeScene() << std::endl;
+  return 0;
+}

@@ -1,0 +1,28 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+void Behaviour::schedule(CallKey key, std::function<void()> fn, float delay, float period, bool repeating) {
+  if (isDestroyed() || !gameObject().inWorld()) return;
+  World& w = world();
+  w.timedCalls().schedule(*this, key, std::move(fn), w.time() + static_cast<double>(delay), period, repeating);
+}
+
+void Behaviour::cancel(CallKey key) {
+  if (gameObject().inWorld()) world().timedCalls().cancel(*this, &key);
+}
+
+void Behaviour::cancelInvoke() {
+  if (gameObject().inWorld()) world().timedCalls().cancel(*this, nullptr);
+}
+
+bool Behaviour::pending(CallKey key) const {
+  return gameObject().inWorld() && world().timedCalls().pending(*this, &key);
+}
+
+bool Behaviour::isInvoking() const { return gameObject().inWorld() && world().timedCalls().pending(*this, nullptr); }
+
+}  // namespace engine

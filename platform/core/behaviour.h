@@ -1,0 +1,94 @@
+#pragma once
+#include <cstring>
+#include <functional>
+#include <type_traits>
+
+#include "platform/core/component.h"
+#include "platform/core/contact.h"
+
+namespace engine {
+
+// Identifies a timed call by the member function it runs.
+struct CallKey {
+  alignas(8) unsigned char bytes[16] = {};
+  friend bool operator==(const CallKey& a, const CallKey& b) { return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0; }
+};
+
+template <class T>
+CallKey callKey(void (T::*method)()) {
+  static_assert(sizeof(method) <= sizeof(CallKey::bytes));
+  CallKey key;
+  std::memcpy(key.bytes, &method, sizeof method);
+  return key;
+}
+
+// A scene behaviour: override the callbacks the game needs.
+class Behaviour : public Component {
+ public:
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  virtual void onTriggerEnter(GameObject& /*other*/) {}
+  virtual void onTriggerStay(GameObject& /*other*/) {}
+  virtual void onTriggerExit(GameObject& /*other*/) {}
+  virtual void onCollisionEnter(const Collision& /*c*/) {}
+  virtual void onCollisionStay(const Collision& /*c*/) {}
+  virtual void onCollisionExit(const Collision& /*c*/) {}
+  virtual void onParticleCollision(GameObject& /*emitter*/) {}
+
+  virtual void onPointerDown(const PointerEvent& /*e*/) {}
+  virtual void onPointerUp(const PointerEvent& /*e*/) {}
+  virtual void onBeginDrag(const PointerEvent& /*e*/) {}
+  virtual void onDrag(const PointerEvent& /*e*/) {}
+  virtual void onEndDrag(const PointerEvent& /*e*/) {}
+  virtual void onDrop(const PointerEvent& /*e*/) {}
+
+  // Timed calls run on scaled time and keep running while the object is hidden.
+  template <class T>
+  void invoke(void (T::*method)(), float delay) {
+    schedule(callKey(method), bind(method), delay, 0.0f, false);
+  }
+  template <class T>
+  void invokeRepeating(void (T::*method)(), float first, float period) {
+    schedule(callKey(method), bind(method), first, period, true);
+  }
+  template <class T>
+  void cancelInvoke(void (T::*method)()) {
+    cancel(callKey(method));
+  }
+  void cancelInvoke();
+  template <class T>
+  bool isInvoking(void (T::*method)()) const {
+    return pending(callKey(method));
+  }
+  bool isInvoking() const;
+
+  bool started() const { return started_; }
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class TimedCalls;
+  template <class T>
+  std::function<void()> bind(void (T::*method)()) {
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    T* self = static_cast<T*>(this);
+    return [self, method] { (self->*method)(); };
+  }
+  void schedule(CallKey key, std::function<void()> fn, float delay, float period, bool repeating);
+  void cancel(CallKey key);
+  bool pending(CallKey key) const;
+
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // onEnable delivered and not yet matched by onDisable
+  int pendingCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "platform/core/component.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+namespace {
+GameObject& detached() {
+  static GameObject object;
+  return object;
+}
+}  // namespace
+
+GameObject& Component::gameObject() const { return owner_ ? *owner_ : detached(); }
+Transform& Component::transform() const { return gameObject().transform(); }
+World& Component::world() const { return gameObject().world(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  enabledChanged();
+  if (owner_ && owner_->inWorld()) owner_->world().enabledChanged(*this);
+}
+
+}  // namespace engine

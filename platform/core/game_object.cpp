@@ -1,0 +1,110 @@
+#include "platform/core/game_object.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& layerNames() {
+  static std::vector<std::string> names{"Default"};
+  return names;
+}
+}  // namespace
+
+int Layers::index(std::string_view name) {
+  auto& names = layerNames();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  if (names.size() >= static_cast<size_t>(kMax)) {
+    Log::error("too many layers; \"" + std::string(name) + "\" goes to Default");
+    return 0;
+  }
+  names.emplace_back(name);
+  return static_cast<int>(names.size() - 1);
+}
+
+const std::string& Layers::name(int layer) {
+  auto& names = layerNames();
+  static const std::string none;
+  return layer >= 0 && static_cast<size_t>(layer) < names.size() ? names[static_cast<size_t>(layer)] : none;
+}
+
+GameObject::GameObject() : transform_(*this) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::~GameObject() = default;
+
+World& GameObject::world() const {
+  if (!world_) return World::current();
+  return *world_;
+}
+
+GameObject& GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  return *this;
+}
+GameObject& GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  return *this;
+}
+GameObject& GameObject::setLayer(int layer) {
+  if (layer < 0 || layer >= Layers::kMax) {
+    Log::warning("layer " + std::to_string(layer) + " is out of range; kept " + std::to_string(layer_));
+    return *this;
+  }
+  layer_ = layer;
+  return *this;
+}
+
+GameObject& GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return *this;
+  activeSelf_ = active;
+  if (world_ && live_) world_->applyActivity(*this);
+  return *this;
+}
+
+GameObject* GameObject::parent() const {
+  Transform* p = transform_.parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+GameObject& GameObject::setParent(GameObject* parent, bool keepWorldPose) {
+  transform_.setParent(parent ? &parent->transform() : nullptr, keepWorldPose);
+  return *this;
+}
+
+void GameObject::parentChanged() {
+  if (world_ && live_) world_->applyActivity(*this);
+}
+
+GameObject& GameObject::at(vec3 position) {
+  transform_.setPosition(position);
+  return *this;
+}
+GameObject& GameObject::atLocal(vec3 position) {
+  transform_.setLocalPosition(position);
+  return *this;
+}
+GameObject& GameObject::rotated(vec3 eulerDegrees) {
+  transform_.setEulerAngles(eulerDegrees);
+  return *this;
+}
+GameObject& GameObject::scaled(vec3 scale) {
+  transform_.setLocalScale(scale);
+  return *this;
+}
+
+void GameObject::keepAcrossLoads() { kept_ = true; }
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = this;
+  components_.push_back(std::move(component));
+  c.attached();
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && world_) world_->behaviourAdded(*b);
+}
+
+}  // namespace engine

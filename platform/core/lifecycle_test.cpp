@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/test_world.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every callback it gets into the journal as "name:callback".
+class Recorder : public Behaviour {
+ public:
+  std::string id;
+  void awake() override { journal.push_back(id + ":awake"); }
+  void start() override { journal.push_back(id + ":start"); }
+  void update() override { journal.push_back(id + ":update"); }
+  void fixedUpdate() override { journal.push_back(id + ":fixed"); }
+  void lateUpdate() override { journal.push_back(id + ":late"); }
+  void onEnable() override { journal.push_back(id + ":enable"); }
+  void onDisable() override { journal.push_back(id + ":disable"); }
+  void onDestroy() override { journal.push_back(id + ":destroy"); }
+  void ping() { journal.push_back(id + ":ping"); }
+  void pong() { journal.push_back(id + ":pong"); }
+};
+
+Recorder& recorder(GameObject& o, std::string id) {
+  auto& r = o.add<Recorder>();
+  r.id = std::move(id);
+  return r;
+}
+
+std::vector<std::string> only(const std::string& suffix) {
+  std::vector<std::string> out;
+  for (auto& e : journal)
+    if (e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+  return out;
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { journal.clear(); }
+  TestWorld t;
+};
+
+TEST_F(Lifecycle, SceneWakesEverythingInBuildOrderBeforeAnyCreation) {
+  t.build([](World& w) {
+    auto& a = w.create("a");
+    recorder(a, "a");
+    auto& b = w.create("b");
+    recorder(b, "b");
+    recorder(w.create("a1", &a), "a1");  // built after b, though a child of a
+  });
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable", "a1:awake", "a1:enable"}));
+  journal.clear();
+  t.step();
+  EXPECT_EQ(only(":start"), (std::vector<std::string>{"a:start", "b:start", "a1:start"}));
+}
+
+TEST_F(Lifecycle, HiddenObjectsWakeAtFirstShowAndNeverAgain) {
+  GameObject* hidden = nullptr;
+  t.build([&](World& w) {
+    hidden = &w.create("h");
+    recorder(*hidden, "h");
+    hidden->setActive(false);
+  });
+  t.step(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(t.world().findWithTag("Untagged"), nullptr);
+  hidden->setActive(true);
+  t.step();
+  hidden->setActive(false);
+  hidden->setActive(true);
+  t.step();
+  EXPECT_EQ(only(":awake").size(), 1u);
+  EXPECT_EQ(only(":start").size(), 1u);
+  EXPECT_EQ(only(":enable").size(), 2u);
+  EXPECT_EQ(only(":disable").size(), 1u);
+}
+
+TEST_F(Lifecycle, HiddenParentSilencesChildren) {
+  GameObject* parent = nullptr;
+  t.build([&](World& w) {
+    parent = &w.create("p");
+    recorder(w.create("c", parent), "c");
+  });
+  t.step();
+  parent->setActive(false);
+  journal.clear();
+  t.step(5);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(t.find("c"), nullptr);
+}
+
+TEST_F(Lifecycle, FrameOrder) {
+  struct Order : Recorder {
+    void update() override {
+      Recorder::update();
+      invoke(&Recorder::ping, 0.0f);
+    }
+  };
+  t.build([](World& w) { w.create("o").add<Order>().id = "o"; });
+  // The first frame (1/60 s) runs no fixed step; the second reaches 0.0333 s and runs one.
+  t.step();
+  // A zero-delay call made in update fires in the same frame's timed-call pass.
+  EXPECT_EQ(journal, (std::vector<std::string>{"o:awake", "o:enable", "o:start", "o:update", "o:ping", "o:late"}));
+  journal.clear();
+  t.step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"o:fixed", "o:update", "o:ping", "o:late"}));
+}
+
+TEST_F(Lifecycle, TimeScaleZeroFreezesStepsAndTimedCallsButNotFrames) {
+  Recorder* r = nullptr;
+  t.build([&](World& w) { r = &recorder(w.create("o"), "o"); });
+  t.step();
+  r->invoke(&Recorder::ping, 0.1f);
+  t.setTimeScale(0);
+  journal.clear();
+  t.step(60);
+  EXPECT_EQ(only(":fixed").size(), 0u);
+  EXPECT_EQ(only(":ping").size(), 0u);
+  EXPECT_EQ(only(":update").size(), 60u);
+  EXPECT_EQ(t.world().deltaTime(), 0.0f);
+  t.setTimeScale(1);
+  t.seconds(0.2f);
+  EXPECT_EQ(only(":ping").size(), 1u);
+  EXPECT_EQ(only(":fixed").size(), 10u);
+}
+
+TEST_F(Lifecycle, DestroyHidesAtOnceAndFreesAtFrameEnd) {
+  GameObject* o = nullptr;
+  t.build([&](World& w) {
+    o = &w.create("o").setTag("good");
+    recorder(w.create("child", o), "child");
+  });
+  t.step();
+  Ref<GameObject> ref(o);
+  Ref<GameObject> child(t.find("child"));
+  destroy(*o);
+  EXPECT_EQ(findWithTag("good"), nullptr);
+  EXPECT_TRUE(ref);  // still readable until the frame ends
+  EXPECT_EQ(only(":destroy").size(), 1u);
+  t.step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(child);
+}
+
+TEST_F(Lifecycle, CallingThroughNoneIsAnErrorNotACrash) {
+  GameObject* o = nullptr;
+  t.build([&](World& w) { o = &w.create("o"); });
+  Ref<GameObject> ref(o);
+  destroy(*o);
+  t.step();
+  int before = Log::errorCount();
+  ref->setActive(true);
+  EXPECT_EQ(Log::errorCount(), before + 1);
+  Log::resetErrorCount();
+}
+
+TEST_F(Lifecycle, DelayedDestroyRunsOnScaledTime) {
+  GameObject* o = nullptr;
+  t.build([&](World& w) { o = &w.create("o").setTag("x"); });
+  destroy(*o, 0.5f);
+  t.seconds(0.4f);
+  EXPECT_NE(findWithTag("x"), nullptr);
+  t.seconds(0.2f);
+  EXPECT_EQ(findWithTag("x"), nullptr);
+}
+
+TEST_F(Lifecycle, TagSearchFollowsBuildThenInstantiationOrder) {
+  Template coin{"coin", [](GameObject& root) { root.setTag("coin"); }};
+  t.build([](World& w) {
+    w.create("first").setTag("coin");
+    w.create("other");
+    w.create("second").setTag("coin");
+  });
+  instantiate(coin, vec3(1, 0, 0), kIdentity);
+  auto all = findAllWithTag("coin");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->name(), "first");
+  EXPECT_EQ(all[1]->name(), "second");
+  EXPECT_EQ(all[2]->name(), "coin");
+  EXPECT_EQ(findWithTag("coin")->name(), "first");
+}
+
+TEST_F(Lifecycle, InstantiateWakesBeforeReturningAndPlacesTheRoot) {
+  Template t1{"thing", [](GameObject& root) {
+                recorder(root, "root");
+                recorder(root.world().create("kid", &root).atLocal({0, 1, 0}), "kid");
+              }};
+  t.build([](World&) {});
+  GameObject* parent = &t.world().create("parent").at({10, 0, 0});
+  GameObject& g = instantiate(t1, vec3(1, 2, 3), vec3(0, 90, 0), parent);
+  EXPECT_EQ(only(":awake"), (std::vector<std::string>{"root:awake", "kid:awake"}));
+  EXPECT_EQ(g.parent(), parent);
+  EXPECT_NEAR(g.transform().position().x, 1, 1e-5);
+  EXPECT_NEAR(g.transform().position().z, 3, 1e-5);
+  EXPECT_NEAR(g.transform().eulerAngles().y, 90, 1e-3);
+  EXPECT_TRUE(only(":start").empty());
+  t.step();
+  EXPECT_EQ(only(":start").size(), 2u);
+}
+
+TEST_F(Lifecycle, SceneLoadIsDeferredLastRequestWinsAndUnknownIsIgnored) {
+  SceneRegistry::add("lifecycle a", [](World& w) { w.create("in a"); });
+  SceneRegistry::add("lifecycle b", [](World& w) {
+    auto& kept = w.create("kept");
+    kept.keepAcrossLoads();
+    recorder(kept, "kept");
+  });
+  t.build([](World& w) { w.create("old"); });
+  Scenes::load("lifecycle a");
+  Scenes::load("lifecycle b");
+  int errors = Log::errorCount();
+  Scenes::load("no such scene");
+  EXPECT_EQ(Log::errorCount(), errors + 1);
+  Log::resetErrorCount();
+  EXPECT_EQ(Scenes::active(), "test");
+  EXPECT_NE(t.find("old"), nullptr);
+  t.step();
+  EXPECT_EQ(Scenes::active(), "lifecycle b");
+  EXPECT_EQ(t.find("old"), nullptr);
+  EXPECT_EQ(t.find("in a"), nullptr);
+  ASSERT_NE(t.find("kept"), nullptr);
+  Scenes::load("lifecycle a");
+  t.step();
+  EXPECT_NE(t.find("kept"), nullptr);
+  EXPECT_NE(t.find("in a"), nullptr);
+  EXPECT_TRUE(only(":destroy").empty());
+}
+
+TEST_F(Lifecycle, ComponentLookupWorksOnHiddenObjectsAndReadsNoneWhenAbsent) {
+  GameObject* o = nullptr;
+  t.build([&](World& w) {
+    o = &w.create("o");
+    recorder(*o, "o");
+    o->setActive(false);
+  });
+  EXPECT_NE(o->get<Recorder>(), nullptr);
+  EXPECT_EQ(o->get<Animator>(), nullptr);
+}
+
+}  // namespace

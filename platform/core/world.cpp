@@ -1,0 +1,476 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/store.h"
+
+namespace engine {
+
+// --- scene registry ---
+
+namespace {
+std::map<std::string, SceneBuilder, std::less<>>& registry() {
+  static std::map<std::string, SceneBuilder, std::less<>> scenes;
+  return scenes;
+}
+World* currentWorld = nullptr;
+}  // namespace
+
+void SceneRegistry::add(std::string name, SceneBuilder builder) {
+  auto& r = registry();
+  if (r.count(name)) Log::error("scene \"" + name + "\" is registered twice");
+  r[std::move(name)] = std::move(builder);
+}
+
+const SceneBuilder* SceneRegistry::find(std::string_view name) {
+  auto& r = registry();
+  auto it = r.find(name);
+  return it == r.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SceneRegistry::names() {
+  std::vector<std::string> out;
+  for (auto& [name, builder] : registry()) out.push_back(name);
+  return out;
+}
+
+// --- world ---
+
+World::World(Store& store) : store_(&store) { currentWorld = this; }
+
+World::~World() {
+  unloadScene();
+  freeDestroyed();
+  objects_.clear();
+  services_.clear();
+  store_->flush();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+World& World::current() {
+  if (!currentWorld) {
+    Log::error("no engine world exists");
+    static Store fallbackStore;
+    static World fallback(fallbackStore);
+    currentWorld = &fallback;
+  }
+  return *currentWorld;
+}
+bool World::hasCurrent() { return currentWorld != nullptr; }
+void World::makeCurrent() { currentWorld = this; }
+
+void World::addService(std::type_index type, std::unique_ptr<Service> service) {
+  Service* raw = service.get();
+  services_[type] = std::move(service);
+  serviceOrder_.push_back(raw);
+  std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
+                   [](const Service* a, const Service* b) { return a->order() < b->order(); });
+}
+
+void World::renderServices() {
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->render(*this);
+}
+
+// --- objects ---
+
+GameObject& World::spawn(std::string name, GameObject* parent) {
+  if (building_ > 0 && buildStart_ == SIZE_MAX) buildStart_ = objects_.size();
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *owned;
+  o.creationIndex_ = nextCreationIndex_++;
+  objects_.push_back(std::move(owned));
+  if (parent) o.transform_.setParent(&parent->transform(), false);
+  return o;
+}
+
+GameObject& World::create(std::string name, GameObject* parent) {
+  size_t first = objects_.size();
+  GameObject& o = spawn(std::move(name), parent);
+  if (building_ == 0) goLive(first);
+  return o;
+}
+
+GameObject& World::instantiate(const Template& t, GameObject* parent) {
+  size_t first = objects_.size();
+  ++building_;
+  GameObject& root = spawn(t.name.empty() ? "object" : t.name, parent);
+  if (t.build) t.build(root);
+  --building_;
+  if (building_ == 0) goLive(first);
+  return root;
+}
+
+GameObject& World::instantiate(const Template& t, vec3 position, quat rotation, GameObject* parent) {
+  if (!finite(position)) {
+    Log::warning("instantiate \"" + t.name + "\" at a position that is not finite; using the origin");
+    position = vec3(0);
+  }
+  size_t first = objects_.size();
+  ++building_;
+  GameObject& root = spawn(t.name.empty() ? "object" : t.name, parent);
+  if (t.build) t.build(root);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  --building_;
+  if (building_ == 0) goLive(first);
+  return root;
+}
+
+GameObject& World::instantiate(const Template& t, vec3 position, vec3 eulerDegrees, GameObject* parent) {
+  return instantiate(t, position, euler(eulerDegrees), parent);
+}
+
+void World::goLive(size_t firstNew) {
+  if (buildStart_ != SIZE_MAX && buildStart_ < firstNew) firstNew = buildStart_;
+  buildStart_ = SIZE_MAX;
+  std::vector<GameObject*> fresh;
+  for (size_t i = firstNew; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.live_ || o.destroyed_) continue;
+    o.live_ = true;
+    fresh.push_back(&o);
+  }
+  std::vector<GameObject*> activated, deactivated;
+  for (GameObject* o : fresh) {
+    GameObject* p = o->parent();
+    if (p && std::find(fresh.begin(), fresh.end(), p) != fresh.end()) continue;  // reached through its root
+    refreshActivity(*o, p ? p->activeInHierarchy() : true, activated, deactivated);
+  }
+  std::sort(activated.begin(), activated.end(),
+            [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+  for (GameObject* o : activated) wake(*o);
+}
+
+void World::refreshActivity(GameObject& o, bool parentActive, std::vector<GameObject*>& activated,
+                            std::vector<GameObject*>& deactivated) {
+  bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    (now ? activated : deactivated).push_back(&o);
+  }
+  for (Transform* c : o.transform_.children()) refreshActivity(c->gameObject(), now, activated, deactivated);
+}
+
+void World::applyActivity(GameObject& o) {
+  GameObject* p = o.parent();
+  std::vector<GameObject*> activated, deactivated;
+  refreshActivity(o, p ? p->activeInHierarchy() : true, activated, deactivated);
+  for (GameObject* d : deactivated) sleep(*d);
+  std::sort(activated.begin(), activated.end(),
+            [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+  for (GameObject* a : activated)
+    if (a->activeInHierarchy()) wake(*a);
+}
+
+void World::wake(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->destroyed_) continue;
+    c->activeChanged();
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) continue;
+    if (!o.activeInHierarchy()) return;  // a callback hid or destroyed it
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      b->awake();
+      if (!o.activeInHierarchy() || b->destroyed_) continue;
+    }
+    if (b->enabled_ && !b->enabledNotified_) {
+      b->enabledNotified_ = true;
+      b->onEnable();
+    }
+    if (!b->started_) queueStart(*b);
+  }
+}
+
+void World::sleep(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    c->activeChanged();
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && b->enabledNotified_) {
+      b->enabledNotified_ = false;
+      b->onDisable();
+    }
+  }
+}
+
+void World::behaviourAdded(Behaviour& b) {
+  behaviours_.push_back(&b);
+  GameObject& o = b.gameObject();
+  if (building_ > 0 || !o.activeInHierarchy()) return;
+  b.awoken_ = true;
+  b.awake();
+  if (!b.isActiveAndEnabled()) return;
+  b.enabledNotified_ = true;
+  b.onEnable();
+  queueStart(b);
+}
+
+void World::enabledChanged(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b || !b->gameObject().activeInHierarchy() || b->destroyed_) return;
+  if (b->enabled_ && !b->enabledNotified_) {
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      b->awake();
+    }
+    b->enabledNotified_ = true;
+    b->onEnable();
+    if (!b->started_) queueStart(*b);
+  } else if (!b->enabled_ && b->enabledNotified_) {
+    b->enabledNotified_ = false;
+    b->onDisable();
+  }
+}
+
+void World::queueStart(Behaviour& b) { startQueue_.emplace_back(&b); }
+
+void World::runStarts() {
+  for (int round = 0; round < 100 && !startQueue_.empty(); ++round) {
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(startQueue_);
+    for (auto& ref : queue) {
+      Behaviour* b = ref.get();
+      if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+      b->started_ = true;
+      b->start();
+    }
+  }
+}
+
+void World::markDestroyed(GameObject& o) {
+  if (o.destroyed_) return;
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{&o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (g->destroyed_) continue;
+    subtree.push_back(g);
+    for (Transform* c : g->transform_.children()) stack.push_back(&c->gameObject());
+  }
+  std::vector<bool> wasActive;
+  for (GameObject* g : subtree) {
+    wasActive.push_back(g->activeInHierarchy());
+    g->destroyed_ = true;
+    g->activeInHierarchy_ = false;
+  }
+  anyDestroyed_ = true;
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    GameObject* g = subtree[i];
+    for (size_t k = 0; k < g->components_.size(); ++k) {
+      Component* c = g->components_[k].get();
+      if (c->destroyed_) continue;
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (b && b->enabledNotified_) {
+        b->enabledNotified_ = false;
+        if (wasActive[i]) b->onDisable();
+      }
+      if (b && b->awoken_) b->onDestroy();
+      c->destroyed_ = true;
+      c->destroying();
+    }
+  }
+}
+
+void World::destroy(GameObject& object, float delay) {
+  if (object.world_ != this) return;
+  if (delay > 0) {
+    delayedDestroys_.push_back({Ref<GameObject>(&object), time_ + static_cast<double>(delay)});
+    return;
+  }
+  markDestroyed(object);
+}
+
+void World::destroy(Component& c) {
+  if (c.destroyed_) return;
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (b && b->enabledNotified_) {
+    b->enabledNotified_ = false;
+    b->onDisable();
+  }
+  if (b && b->awoken_) b->onDestroy();
+  c.destroyed_ = true;
+  c.destroying();
+  anyDestroyed_ = true;
+}
+
+void World::freeDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  for (auto& o : objects_) {
+    if (o->destroyed_) continue;
+    auto& cs = o->components_;
+    std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    auto& kids = o->transform_.children_;
+    std::erase_if(kids, [](Transform* t) { return t->gameObject().destroyed_; });
+  }
+  // Free children before parents so no object outlives its components' owners.
+  std::vector<std::unique_ptr<GameObject>> doomed;
+  std::vector<std::unique_ptr<GameObject>> kept;
+  kept.reserve(objects_.size());
+  for (auto& o : objects_) (o->destroyed_ ? doomed : kept).push_back(std::move(o));
+  objects_ = std::move(kept);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+GameObject* World::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy() && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+// --- scenes ---
+
+void World::loadScene(std::string_view name) {
+  if (!SceneRegistry::find(name)) {
+    Log::error("scene \"" + std::string(name) + "\" is not registered; the load is ignored");
+    return;
+  }
+  requestedScene_ = std::string(name);
+  lastRequest_ = requestedScene_;
+  ++sceneRequests_;
+  sceneRequested_ = true;
+}
+
+bool World::loadSceneNow(std::string_view name) {
+  const SceneBuilder* builder = SceneRegistry::find(name);
+  if (!builder) return false;
+  SceneBuilder copy = *builder;
+  loadSceneNow(std::string(name), copy);
+  return true;
+}
+
+void World::unloadScene() {
+  for (auto& o : objects_) {
+    bool kept = false;
+    for (GameObject* g = o.get(); g; g = g->parent())
+      if (g->kept_) kept = true;
+    if (!kept) markDestroyed(*o);
+  }
+  freeDestroyed();
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+  timedCalls_.purge();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneUnloaded(*this);
+}
+
+void World::loadSceneNow(std::string name, const SceneBuilder& builder) {
+  unloadScene();
+  activeScene_ = std::move(name);
+  ++building_;
+  size_t first = objects_.size();
+  if (buildStart_ == SIZE_MAX) buildStart_ = first;
+  builder(*this);
+  --building_;
+  // Services see the whole scene before any behaviour wakes (the navigation mesh exists in awake).
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneLoaded(*this);
+  goLive(first);
+  ++scenesLoaded_;
+  store_->flush();
+}
+
+// --- time ---
+
+void World::setTimeScale(float scale) {
+  if (!(scale >= 0) || !std::isfinite(scale)) {
+    Log::warning("time scale must be a finite value of at least 0; kept " + std::to_string(timeScale_));
+    return;
+  }
+  timeScale_ = scale;
+}
+
+void World::fixedStep() {
+  inFixedStep_ = true;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
+  }
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->fixedStep(*this, kFixedStep);
+  inFixedStep_ = false;
+  runStarts();
+}
+
+void World::frame(float realDeltaTime) {
+  ++frameCount_;
+  float real = std::isfinite(realDeltaTime) ? std::clamp(realDeltaTime, 0.0f, kMaxFrameTime) : 0.0f;
+  unscaledDeltaTime_ = real;
+  deltaTime_ = real * timeScale_;
+  unscaledTime_ += real;
+  time_ += deltaTime_;
+
+  // 1. input
+  input_.sample();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->inputSampled(*this);
+  // 2. creation callbacks
+  runStarts();
+  // 3. fixed steps
+  stats_.fixedSteps = 0;
+  fixedAccumulator_ += deltaTime_;
+  while (fixedAccumulator_ + 1e-7 >= kFixedStep && stats_.fixedSteps < 50) {
+    fixedAccumulator_ -= kFixedStep;
+    ++stats_.fixedSteps;
+    fixedStep();
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  if (stats_.fixedSteps >= 50) fixedAccumulator_ = 0;  // never spiral when far behind
+  // 4. frame callbacks
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->update();
+  }
+  // 5. timed calls and timed destroys
+  timedCalls_.run(time_);
+  if (!delayedDestroys_.empty()) {
+    std::vector<DelayedDestroy> due;
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+      if (!d.object) return true;
+      if (d.due > time_) return false;
+      due.push_back(d);
+      return true;
+    });
+    for (auto& d : due)
+      if (GameObject* g = d.object.get()) markDestroyed(*g);
+  }
+  // 6. late frame callbacks
+  n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+  }
+  // 7. particles, animation, agents
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->frameEnd(*this, deltaTime_);
+  // 8. destroys
+  freeDestroyed();
+  // 9. scene load
+  if (sceneRequested_) {
+    sceneRequested_ = false;
+    std::string name = std::move(requestedScene_);
+    requestedScene_.clear();
+    if (loadRequestedScenes) loadSceneNow(std::string_view(name));
+  }
+  // 10. store
+  if (store_->dirty()) store_->flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "platform/testing/test_world.h"
+
+namespace engine {
+
+TestWorld::TestWorld(uint32_t seed) : world_(store_), errorsAtStart_(Log::errorCount()) {
+  world_.makeCurrent();
+  Random::seed(seed);
+  Random::clearScript();
+}
+
+TestWorld::~TestWorld() { Random::clearScript(); }
+
+bool TestWorld::load(std::string_view scene) {
+  if (world_.loadSceneNow(scene)) return true;
+  Log::error("test asked for scene \"" + std::string(scene) + "\", which is not registered");
+  return false;
+}
+
+void TestWorld::build(const SceneBuilder& builder, std::string name) { world_.loadSceneNow(std::move(name), builder); }
+
+void TestWorld::step(int frames) {
+  for (int i = 0; i < frames; ++i) world_.frame(1.0f / 60.0f);
+}
+
+void TestWorld::seconds(float s) {
+  int frames = static_cast<int>(s * 60.0f + 0.5f);
+  step(frames);
+}
+
+void TestWorld::tapKey(std::string_view name) {
+  holdKey(name);
+  step();
+  releaseKey(name);
+}
+
+int TestWorld::errors() const { return Log::errorCount() - errorsAtStart_; }
+
+GameObject* TestWorld::findAny(std::string_view name) const {
+  for (auto& o : world_.objects())
+    if (o->name() == name && !o->isDestroyed()) return o.get();
+  return nullptr;
+}
+
+}  // namespace engine

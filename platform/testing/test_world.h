@@ -1,0 +1,78 @@
+#pragma once
+// The headless world every test drives: a fresh in-memory store, a seeded random generator,
+// frames at 1/60 s, scripted input.
+#include <string_view>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+
+class TestWorld {
+ public:
+  explicit TestWorld(uint32_t seed = 1);
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  World& world() { return world_; }
+  Store& store() { return store_; }
+  InputState& input() { return world_.input(); }
+
+  // Loads a registered scene at once; false (and a test failure message) when unknown.
+  bool load(std::string_view scene);
+  void build(const SceneBuilder& builder, std::string name = "test");
+
+  void step(int frames = 1);
+  // Steps whole frames until at least `s` seconds of real frame time have passed.
+  void seconds(float s);
+  // Steps until the predicate holds or `maxSeconds` of real frame time pass; true when it held.
+  template <class F>
+  bool stepUntil(F&& done, float maxSeconds = 30) {
+    int frames = static_cast<int>(maxSeconds * 60.0f + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  void setTimeScale(float s) { world_.setTimeScale(s); }
+
+  // Keys: held until released; tap holds for one frame.
+  void holdKey(std::string_view name) { input().setKey(name, true); }
+  void releaseKey(std::string_view name) { input().setKey(name, false); }
+  void tapKey(std::string_view name);
+  void touch(int id, vec2 screen) { input().setTouch(id, screen); }
+  void release(int id) { input().releaseTouch(id); }
+
+  // Scene requests are recorded; with `follow` off they are not carried out.
+  void followSceneLoads(bool follow) { world_.loadRequestedScenes = follow; }
+  const std::string& requestedScene() const { return world_.requestedScene(); }
+  const std::string& activeScene() const { return world_.activeScene(); }
+
+  // Errors logged since this world was made.
+  int errors() const;
+
+  GameObject* find(std::string_view name) const { return world_.find(name); }
+  // Any object of the scene by name, active or not.
+  GameObject* findAny(std::string_view name) const;
+  template <class T>
+  T* findComponent() const {
+    for (auto& o : world_.objects())
+      if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (auto& o : world_.objects())
+      for (T* t : o->getAll<T>()) out.push_back(t);
+    return out;
+  }
+
+ private:
+  Store store_;
+  World world_;
+  int errorsAtStart_;
+};
+
+}  // namespace engine
