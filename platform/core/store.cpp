@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -73,10 +74,8 @@ void Store::open(const std::string& path) {
       return;
     }
     sqlite3_busy_timeout(db_, 2000);
-    bool ok = healthy(db_) && exec(db_, "PRAGMA journal_mode=WAL") &&
-              exec(db_,
-                   "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, real INTEGER NOT NULL, "
-                   "value NOT NULL)");
+    bool ok = healthy(db_) && exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
+              exec(db_, "CREATE TABLE IF NOT EXISTS prefs (bucket INTEGER PRIMARY KEY, data BLOB NOT NULL)");
     if (ok) break;
     std::string msg = sqlite3_errmsg(db_);
     if (attempt == 0 && fs::exists(path, ec)) {
@@ -90,22 +89,52 @@ void Store::open(const std::string& path) {
   if (db_) load();
 }
 
+unsigned Store::bucketOf(std::string_view key) {
+  uint32_t h = 2166136261u;  // FNV-1a: stable across runs and builds, unlike std::hash
+  for (unsigned char c : key) h = (h ^ c) * 16777619u;
+  return h % kBuckets;
+}
+
+// A bucket row is a sequence of entries: key length (4 bytes), key, kind (1 byte: 0 integer,
+// 1 real), value (4 bytes, the integer or the float's bits), all little endian.
+namespace {
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+uint32_t get32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+}  // namespace
+
 void Store::load() {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, real, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) return;
-  std::map<std::string, Value, std::less<>> loaded;
+  if (sqlite3_prepare_v2(db_, "SELECT bucket, data FROM prefs", -1, &st, nullptr) != SQLITE_OK) return;
+  std::unordered_map<std::string, Value, Hash, std::equal_to<>> loaded;
+  bool damaged = false;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (!key) continue;
-    Value v;
-    v.isReal = sqlite3_column_int(st, 1) != 0;
-    if (v.isReal)
-      v.f = static_cast<float>(sqlite3_column_double(st, 2));
-    else
-      v.i = static_cast<int32_t>(sqlite3_column_int64(st, 2));
-    loaded[key] = v;
+    auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
+    size_t n = static_cast<size_t>(sqlite3_column_bytes(st, 1));
+    size_t at = 0;
+    while (p && at < n) {
+      if (n - at < 4) { damaged = true; break; }
+      uint32_t len = get32(p + at);
+      at += 4;
+      if (n - at < size_t(len) + 5) { damaged = true; break; }
+      std::string key(reinterpret_cast<const char*>(p + at), len);
+      at += len;
+      Value v;
+      v.isReal = p[at] != 0;
+      uint32_t bits = get32(p + at + 1);
+      at += 5;
+      if (v.isReal)
+        std::memcpy(&v.f, &bits, sizeof bits);
+      else
+        v.i = static_cast<int32_t>(bits);
+      loaded[std::move(key)] = v;
+    }
   }
   sqlite3_finalize(st);
+  if (damaged) Log::warning("part of the saved progress in " + path_ + " is damaged; the readable part is kept");
   // Values written before the file was opened win over the file's.
   for (auto& [k, v] : values_) loaded[k] = v;
   values_ = std::move(loaded);
@@ -129,19 +158,15 @@ float Store::getFloat(std::string_view key, float fallback) const {
   return v.isReal ? v.f : static_cast<float>(v.i);
 }
 
-void Store::setInt(std::string_view key, int value) {
+Store::Value& Store::slot(std::string_view key) {
+  dirty_.set(bucketOf(key));
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
-  it->second = Value{false, value, 0};
-  changed_[std::string(key)] = true;
+  return it->second;
 }
 
-void Store::setFloat(std::string_view key, float value) {
-  auto it = values_.find(key);
-  if (it == values_.end()) it = values_.emplace(std::string(key), Value{}).first;
-  it->second = Value{true, 0, value};
-  changed_[std::string(key)] = true;
-}
+void Store::setInt(std::string_view key, int value) { slot(key) = Value{false, value, 0}; }
+void Store::setFloat(std::string_view key, float value) { slot(key) = Value{true, 0, value}; }
 
 bool Store::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -149,43 +174,47 @@ void Store::deleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  changed_[std::string(key)] = false;
+  dirty_.set(bucketOf(key));
 }
 
 void Store::deleteAll() {
-  for (auto& [k, v] : values_) changed_[k] = false;
   values_.clear();
+  dirty_.set();
 }
 
 void Store::flush() {
-  if (changed_.empty()) return;
+  if (dirty_.none()) return;
   if (!db_) {
-    changed_.clear();
+    dirty_.reset();
     return;
   }
+  std::string rows[kBuckets];
+  for (auto& [key, v] : values_) {
+    unsigned b = bucketOf(key);
+    if (!dirty_.test(b)) continue;
+    std::string& out = rows[b];
+    put32(out, static_cast<uint32_t>(key.size()));
+    out += key;
+    out.push_back(v.isReal ? 1 : 0);
+    uint32_t bits;
+    if (v.isReal)
+      std::memcpy(&bits, &v.f, sizeof bits);
+    else
+      bits = static_cast<uint32_t>(v.i);
+    put32(out, bits);
+  }
   sqlite3_stmt* put = nullptr;
-  sqlite3_stmt* del = nullptr;
   bool ok = exec(db_, "BEGIN IMMEDIATE") &&
-            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, real, value) VALUES (?1, ?2, ?3)", -1, &put,
-                               nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
-  for (auto& [key, present] : changed_) {
-    if (!ok) break;
-    sqlite3_stmt* st = present ? put : del;
-    sqlite3_reset(st);
-    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (present) {
-      const Value& v = values_.find(key)->second;
-      sqlite3_bind_int(st, 2, v.isReal ? 1 : 0);
-      if (v.isReal)
-        sqlite3_bind_double(st, 3, static_cast<double>(v.f));
-      else
-        sqlite3_bind_int64(st, 3, v.i);
-    }
-    ok = sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (bucket, data) VALUES (?1, ?2)", -1, &put,
+                               nullptr) == SQLITE_OK;
+  for (int b = 0; b < kBuckets && ok; ++b) {
+    if (!dirty_.test(static_cast<size_t>(b))) continue;
+    sqlite3_reset(put);
+    sqlite3_bind_int(put, 1, b);
+    sqlite3_bind_blob(put, 2, rows[b].data(), static_cast<int>(rows[b].size()), SQLITE_STATIC);
+    ok = sqlite3_step(put) == SQLITE_DONE;
   }
   sqlite3_finalize(put);
-  sqlite3_finalize(del);
   ok = ok && exec(db_, "COMMIT");
   if (!ok) {
     if (!reportedWriteFailure_)
@@ -194,7 +223,7 @@ void Store::flush() {
     reportedWriteFailure_ = true;
     exec(db_, "ROLLBACK");
   }
-  changed_.clear();
+  dirty_.reset();
 }
 
 // --- game-facing store ---

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <bitset>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -30,7 +32,7 @@ class Store {
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();
-  bool dirty() const { return !changed_.empty(); }
+  bool dirty() const { return dirty_.any(); }
   void flush();
 
  private:
@@ -39,12 +41,21 @@ class Store {
     int32_t i = 0;
     float f = 0;
   };
+  // Keys are spread over a fixed number of buckets, one SQLite row each; a flush rewrites
+  // only the buckets that changed, so a game writing every frame costs one small row.
+  static constexpr int kBuckets = 64;
+  static unsigned bucketOf(std::string_view key);
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   void load();
   void closeDb();
   void setAside(const std::string& why);
+  Value& slot(std::string_view key);
 
-  std::map<std::string, Value, std::less<>> values_;
-  std::map<std::string, bool, std::less<>> changed_;  // key -> still present
+  std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
+  std::bitset<kBuckets> dirty_;
   sqlite3* db_ = nullptr;
   std::string path_;
   bool reportedWriteFailure_ = false;
