@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/store.h"
+#include "platform/render/gl/window.h"
 
 using namespace engine;
 
@@ -29,10 +30,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "arcade: there is no scene named \"%s\"; see arcade --list-scenes\n", scene.c_str());
     return 2;
   }
-  if (!options.headless) {
-    std::fprintf(stderr, "arcade: no window is built yet; run with --headless\n");
-    return 2;
-  }
   if (options.seed) Random::seed(*options.seed);
 
   std::string data = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
@@ -41,8 +38,18 @@ int main(int argc, char** argv) {
   World world(store);
   world.setDataFolder(data);
   world.loadSceneNow(std::string_view(scene));
-  runHeadless(world, options.frames);
+  int status = 0;
+  if (options.headless) {
+    runHeadless(world, options.frames);
+  } else {
+    WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.frames = options.frames < 0 ? 0 : options.frames;
+    window.screenshotPath = options.screenshot;
+    status = runWindow(world, window);
+  }
   store.flush();
-  std::cout << world.activeScene() << std::endl;
-  return 0;
+  if (options.headless) std::cout << world.activeScene() << std::endl;
+  return status;
 }

@@ -388,6 +388,11 @@ void World::loadSceneNow(std::string name, const SceneBuilder& builder) {
   store_->flush();
 }
 
+bool World::saveScreenshot(const std::string& fileName) {
+  if (!screenshot) return false;
+  return screenshot(dataFolder_.empty() ? fileName : dataFolder_ + "/" + fileName);
+}
+
 // --- time ---
 
 void World::setTimeScale(float scale) {

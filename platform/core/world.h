@@ -140,6 +140,8 @@ class World {
   void setDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
   // Set by the renderer: writes a JPEG of the last frame; null when headless.
   std::function<bool(const std::string& path)> screenshot;
+  // The "p" debug key: the last frame as a JPEG in the data folder; a no-op when headless.
+  bool saveScreenshot(const std::string& fileName = "screen.jpg");
 
  private:
   friend class GameObject;

@@ -1,5 +1,7 @@
 #include "platform/testing/test_world.h"
 
+#include "platform/ui/ui.h"
+
 namespace engine {
 
 TestWorld::TestWorld(uint32_t seed) : world_(store_), errorsAtStart_(Log::errorCount()) {
@@ -31,6 +33,24 @@ void TestWorld::tapKey(std::string_view name) {
   holdKey(name);
   step();
   releaseKey(name);
+}
+
+void TestWorld::holdJoystick(vec2 axes) {
+  for (Joystick* j : findComponents<Joystick>()) j->setAxes(axes);
+}
+
+void TestWorld::releaseJoystick() {
+  for (Joystick* j : findComponents<Joystick>()) j->clearScript();
+}
+
+bool TestWorld::click(GameObject& element) {
+  if (!element.activeInHierarchy() || !element.get<RectTransform>()) return false;
+  vec2 at = screenRect(element).centre();
+  touch(99, at);
+  step();
+  release(99);
+  step();
+  return true;
 }
 
 int TestWorld::errors() const { return Log::errorCount() - errorsAtStart_; }

@@ -42,6 +42,12 @@ class TestWorld {
   void releaseKey(std::string_view name) { input().setKey(name, false); }
   void tapKey(std::string_view name);
   void touch(int id, vec2 screen) { input().setTouch(id, screen); }
+  // Holds every joystick of the scene at these axes (each in -1..1) until released.
+  void holdJoystick(vec2 axes);
+  void releaseJoystick();
+  // Presses and releases the pointer on the object's screen rectangle, through the real
+  // pointer routing (two frames). False when the object is hidden or has no rectangle.
+  bool click(GameObject& element);
   void release(int id) { input().releaseTouch(id); }
 
   // Scene requests are recorded; with `follow` off they are not carried out.

@@ -1,0 +1,307 @@
+// The boat scenes: open water inside four fences and solid walls, the dock with its waiting
+// passengers, the drop-off island, the upgrade stand, rocks and a circling shark. The
+// passengers, waiting or aboard, are the "good" objects: a level is won once every one of
+// them has been carried to the drop-off point.
+#include <vector>
+
+#include "common/scene_kit.h"
+#include "idle/carry/boat/boat.h"
+#include "platform/physics/particle_system.h"
+#include "runners/common/level_flow.h"
+
+using namespace engine;
+
+namespace {
+
+// The play area: x from -kHalfWidth to kHalfWidth, z from -kHalfLength to kHalfLength.
+constexpr float kHalfWidth = 8;
+constexpr float kHalfLength = 12;
+constexpr float kFenceDepth = 1;
+constexpr float kWallThickness = 1;
+constexpr float kZoneHeight = 3;
+constexpr float kWallHeight = 1.2f;
+constexpr float kWallY = 0.3f;
+
+constexpr vec3 kBoatHull{1.2f, 0.5f, 2.2f};
+constexpr vec3 kBoatCollider{1.3f, 0.8f, 2.4f};
+// The six seats on deck, front to back in pairs.
+constexpr vec3 kSeats[] = {{-0.3f, 0.55f, 0.6f}, {0.3f, 0.55f, 0.6f},   {-0.3f, 0.55f, 0},
+                           {0.3f, 0.55f, 0},     {-0.3f, 0.55f, -0.6f}, {0.3f, 0.55f, -0.6f}};
+constexpr vec3 kCameraOffset{0, 13, -8.5f};
+constexpr vec3 kCapacityTextOffset{0, 1.2f, 2.2f};  // just ahead of the bow on screen
+
+constexpr vec3 kDockZone{5, kZoneHeight, 6};
+constexpr vec3 kPier{3, 0.4f, 4};
+constexpr int kDockColumns = 3;
+constexpr float kDockSpacing = 0.8f;
+constexpr vec3 kSellZone{4, kZoneHeight, 4};
+constexpr vec3 kUpgradeZone{3, kZoneHeight, 3};
+
+constexpr float kSharkRadius = 2.5f;
+
+// Canvas layout (units from the screen's centre).
+constexpr vec2 kMoneyAt{60, 840};
+constexpr vec2 kMenuAt{0, -560};  // below the boat, which the camera keeps mid-screen
+constexpr vec2 kMenuSize{940, 640};
+constexpr float kCapacityRowY = 90;
+constexpr float kSpeedRowY = -150;
+
+struct Rock {
+  vec3 position;
+  float size;
+};
+
+struct Layout {
+  const char* name;
+  int pasCount;
+  vec3 boatStart;
+  vec3 dock;
+  vec3 sell;
+  vec3 upgrade;
+  vec3 sharkPoint;
+  std::vector<Rock> rocks;
+};
+
+struct Palette {
+  MaterialRef water = kit::material("water", kit::colours::water);
+  MaterialRef hull = kit::material("hull", kit::colours::white);
+  MaterialRef stripe = kit::material("stripe", kit::colours::bad);
+  MaterialRef wood = kit::material("wood", {0.55f, 0.36f, 0.2f, 1});
+  MaterialRef sand = kit::material("sand", kit::colours::track);
+  MaterialRef pad = kit::material("drop-off pad", kit::colours::good);
+  MaterialRef stand = kit::material("upgrade pad", kit::colours::coin);
+  MaterialRef rock = kit::material("rock", kit::colours::wall);
+  MaterialRef shark = kit::material("shark", {0.35f, 0.4f, 0.48f, 1});
+  MaterialRef passenger = kit::material("passenger", kit::colours::orange);
+  MaterialRef skin = kit::material("skin", {0.96f, 0.8f, 0.65f, 1});
+  MaterialRef wall = kit::material("wall", kit::colours::wall);
+};
+
+GameObject& passengerFigure(World& w, std::string name, vec3 localPosition, GameObject& parent, const Palette& p) {
+  GameObject& figure = w.create(std::move(name), &parent).atLocal(localPosition).setTag("good");
+  kit::shape(w, "body", Mesh::capsule, {0, 0.2f, 0}, {0.28f, 0.2f, 0.28f}, p.passenger, &figure);
+  kit::shape(w, "head", Mesh::sphere, {0, 0.5f, 0}, vec3(0.22f), p.skin, &figure);
+  return figure;
+}
+
+boatPlayer& buildBoat(World& w, const Layout& l, const Palette& p) {
+  GameObject& boat = w.create("boat").at(l.boatStart).setTag("Player");
+  auto& body = boat.add<Rigidbody>();
+  body.useGravity = false;
+  body.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
+  boat.add<BoxCollider>(kBoatCollider, vec3(0, 0.3f, 0));
+  kit::shape(w, "hull", Mesh::cube, {0, 0.2f, 0}, kBoatHull, p.hull, &boat);
+  kit::shape(w, "stripe", Mesh::cube, {0, 0.05f, 0}, kBoatHull + vec3(0.04f, -0.3f, 0.04f), p.stripe, &boat);
+  kit::shape(w, "bow", Mesh::cube, {0, 0.2f, 1.1f}, {0.85f, 0.5f, 0.85f}, p.hull, &boat).rotated({0, 45, 0});
+
+  auto& player = boat.add<boatPlayer>();
+  Ref<GameObject>* seats[] = {&player.pas, &player.pas2, &player.pas3, &player.pas4, &player.pas5, &player.pas6};
+  for (int i = 0; i < 6; ++i) {
+    GameObject& figure = passengerFigure(w, "passenger aboard " + str(i + 1), kSeats[i], boat, p);
+    figure.setActive(false);
+    *seats[i] = &figure;
+  }
+  return player;
+}
+
+GameObject& buildDock(World& w, const Layout& l, const Palette& p) {
+  GameObject& dock = w.create("dock").at(l.dock).setTag("wc");
+  dock.add<BoxCollider>(kDockZone).isTrigger = true;
+  kit::shape(w, "pier", Mesh::cube, {0, 0.2f, 0}, kPier, p.wood, &dock);
+  auto& pile = dock.add<boatPassengerController>();
+  pile.pasCount = l.pasCount;
+  Ref<GameObject>* figures[] = {&pile.p,  &pile.p2,  &pile.p3,  &pile.p4,  &pile.p5,  &pile.p6,  &pile.p7, &pile.p8,
+                                &pile.p9, &pile.p10, &pile.p11, &pile.p12, &pile.p13, &pile.p14, &pile.p15};
+  for (int i = 0; i < 15; ++i) {
+    float x = (static_cast<float>(i % kDockColumns) - 1) * kDockSpacing;
+    float z = (1.6f - static_cast<float>(i / kDockColumns)) * kDockSpacing;
+    GameObject& figure = passengerFigure(w, "passenger waiting " + str(i + 1), {x, 0.4f, z}, dock, p);
+    figure.setActive(i < l.pasCount);
+    *figures[i] = &figure;
+  }
+  return dock;
+}
+
+void buildZones(World& w, const Layout& l, const Palette& p) {
+  GameObject& sell = w.create("drop-off").at(l.sell).setTag("sell");
+  sell.add<BoxCollider>(kSellZone).isTrigger = true;
+  kit::shape(w, "island", Mesh::cylinder, {0, -0.3f, 0}, {3.6f, 0.4f, 3.6f}, p.sand, &sell);
+  kit::shape(w, "pad", Mesh::cylinder, {0, 0.12f, 0}, {2.2f, 0.05f, 2.2f}, p.pad, &sell);
+
+  GameObject& stand = w.create("upgrade stand").at(l.upgrade).setTag("upgrade");
+  stand.add<BoxCollider>(kUpgradeZone).isTrigger = true;
+  kit::shape(w, "pad", Mesh::cylinder, {0, 0.05f, 0}, {2.6f, 0.05f, 2.6f}, p.stand, &stand);
+  kit::shape(w, "kiosk", Mesh::cube, {0, 0.6f, 1.1f}, {1.2f, 1.2f, 0.5f}, p.wood, &stand);
+
+  for (size_t i = 0; i < l.rocks.size(); ++i) {
+    const Rock& r = l.rocks[i];
+    GameObject& rock = kit::ball(w, "rock " + str(static_cast<int>(i + 1)), r.position, r.size, p.rock);
+    rock.setTag("bad");
+    rock.get<SphereCollider>()->isTrigger = true;
+    rock.add<boatRock>();
+  }
+
+  GameObject& point = w.create("shark point").at(l.sharkPoint);
+  GameObject& shark = w.create("shark").at(l.sharkPoint + vec3(kSharkRadius, 0, 0)).setTag("bad");
+  shark.add<SphereCollider>(0.6f).isTrigger = true;
+  kit::shape(w, "back", Mesh::sphere, {0, 0, 0}, {0.9f, 0.5f, 1.6f}, p.shark, &shark);
+  kit::shape(w, "fin", Mesh::cube, {0, 0.45f, 0}, {0.1f, 0.6f, 0.45f}, p.shark, &shark).rotated({30, 0, 0});
+  shark.add<boatShark>().point = &point;
+}
+
+void buildBounds(World& w, const Palette& p) {
+  kit::shape(w, "water", Mesh::cube, {0, -0.55f, 0}, {2 * kHalfWidth + 6, 1, 2 * kHalfLength + 6}, p.water);
+  struct Side {
+    const char* tag;
+    vec3 outward;
+    float halfSpan;   // half the area's extent along the side
+    float halfDepth;  // the side's distance from the centre
+  };
+  const Side sides[] = {
+      {"fenceLeft", {-1, 0, 0}, kHalfLength, kHalfWidth},
+      {"fenceRight", {1, 0, 0}, kHalfLength, kHalfWidth},
+      {"fenceUp", {0, 0, 1}, kHalfWidth, kHalfLength},
+      {"fenceDown", {0, 0, -1}, kHalfWidth, kHalfLength},
+  };
+  for (const Side& s : sides) {
+    vec3 along = vec3(1, 0, 1) - glm::abs(s.outward);
+    vec3 fenceSize = glm::abs(s.outward) * kFenceDepth + along * (2 * s.halfSpan) + vec3(0, kZoneHeight, 0);
+    GameObject& fence = kit::triggerBox(w, s.tag, s.tag, s.outward * s.halfDepth, fenceSize, nullptr);
+    fence.get<MeshRenderer>()->setEnabled(false);
+    // Fences alone cannot hold a walker that is faster than their push, so a solid wall
+    // stands right behind each one.
+    float wallSpan = 2 * (s.halfSpan + kFenceDepth + kWallThickness);
+    vec3 wallSize = glm::abs(s.outward) * kWallThickness + along * wallSpan + vec3(0, kWallHeight, 0);
+    vec3 wallAt = s.outward * (s.halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallY, 0);
+    kit::box(w, std::string("wall ") + s.tag, wallAt, wallSize, p.wall);
+  }
+}
+
+// The interface: money, the upgrade menu, the win panel and the fail text.
+void buildInterface(World& w, boatPlayer& player) {
+  GameObject& canvas = kit::canvas(w);
+  player.joystick = &kit::joystick(canvas);
+
+  GameObject& coin = kit::panel(canvas, "coin", kMoneyAt - vec2(170, 0), vec2(90, 90), kit::colours::coin);
+  coin.get<Image>()->sprite = "circle";
+  GameObject& money = kit::text(canvas, "money text", kMoneyAt + vec2(60, 0), vec2(360, 130), "0", 100);
+  money.get<Text>()->alignment = TextAlign::left;
+  player.moneyText = money.get<Text>();
+
+  GameObject& menu = kit::panel(canvas, "upgrade menu", kMenuAt, kMenuSize);
+  kit::text(menu, "title", vec2(0, 240), vec2(700, 110), "Upgrades", 80);
+  struct Row {
+    const char* name;
+    const char* title;
+    const char* level;  // the labels as the scene sets them, before the stand writes them
+    const char* price;
+    float y;
+    Ref<Text>* levelLabel;
+    Ref<Text>* priceLabel;
+    void (boatPlayer::*buy)();
+  };
+  const Row rows[] = {
+      {"capacity", "Capacity", "LVL 1", "$20", kCapacityRowY, &player.capacityLevelText, &player.capacityPriceText,
+       &boatPlayer::upgradeCapacity},
+      {"speed", "Speed", "LVL 1", "$30", kSpeedRowY, &player.speedLevelText, &player.speedPriceText,
+       &boatPlayer::upgradeSpeed},
+  };
+  for (const Row& r : rows) {
+    std::string name = r.name;
+    kit::text(menu, name + " title", vec2(-250, r.y + 45), vec2(380, 90), r.title, 64);
+    *r.levelLabel = kit::text(menu, name + " level", vec2(-250, r.y - 45), vec2(380, 90), r.level, 60).get<Text>();
+    GameObject& buy = kit::button(menu, name + " button", vec2(220, r.y), vec2(340, 150), r.price);
+    buy.get<Button>()->bind(player, r.buy);
+    GameObject& price = buy.transform().child(0).gameObject().setName(name + " price");
+    *r.priceLabel = price.get<Text>();
+  }
+  GameObject& close = kit::button(menu, "close button", vec2(400, 250), vec2(110, 110), "X", kit::colours::buttonRed);
+  close.get<Button>()->bind(player, &boatPlayer::close);
+  menu.setActive(false);
+  player.upgradeMenu = &menu;
+
+  GameObject& win = kit::panel(canvas, "win menu", vec2(0, 200), vec2(900, 400));
+  kit::text(win, "title", vec2(0, 0), vec2(860, 300), "Level Complete!", 110);
+  win.setActive(false);
+  player.winMenu = &win;
+
+  // The boat has no restart of its own and leaves the time scale at 0, so the way out
+  // reloads the scene and starts time again.
+  kit::Dialog fail = kit::dialog(canvas, "fail text", "Crashed!", "Try again", kit::colours::buttonRed);
+  fail.button->gameObject().setName("restart button");
+  fail.button->onClick.push_back([] {
+    Time::setTimeScale(1);
+    runners::restartScene();
+  });
+  player.failText = fail.root;
+}
+
+void buildLevel(World& w, const Layout& l) {
+  Palette p;
+  kit::sun(w);
+  buildBounds(w, p);
+  boatPlayer& player = buildBoat(w, l, p);
+  GameObject& boat = player.gameObject();
+  player.pasController = &buildDock(w, l, p);
+  buildZones(w, l, p);
+
+  kit::camera(w, l.boatStart + kCameraOffset, l.boatStart + vec3(0, 0, 1.5f), &boat);
+  // The count aboard floats over the boat, facing the camera, without turning with it.
+  vec3 textAt = l.boatStart + kCapacityTextOffset;
+  GameObject& label = w.create("capacity text").at(textAt);
+  label.transform().lookAt(textAt + (textAt - (l.boatStart + kCameraOffset)));
+  auto& mesh = label.add<TextMesh>();
+  mesh.size = 0.7f;
+  player.capacityText = &mesh;
+  label.add<FollowCamera>(boat);
+
+  GameObject& confetti = w.create("win particles", &boat).atLocal({0, 1, 0}).rotated({-90, 0, 0});
+  auto& burst = confetti.add<ParticleSystem>();
+  burst.startColour = kit::colours::coin;
+  burst.startSize = 0.25f;
+  burst.startSpeed = 6;
+  burst.startLifetime = 1.5f;
+  burst.emissionRate = 60;
+  burst.gravityModifier = 0.6f;
+  confetti.setActive(false);
+  player.winPar = &confetti;
+
+  buildInterface(w, player);
+}
+
+const Layout kLayouts[] = {
+    {"boat",
+     8,
+     {0, 0, -8},
+     {-4.5f, 0, 7},
+     {4.5f, 0, 8.5f},
+     {4.5f, 0, -5},
+     {0.5f, 0, 1.5f},
+     {{{-4.5f, -0.3f, -1.5f}, 1.4f}, {{2.5f, -0.3f, 5}, 1.2f}}},
+    {"boat2",
+     10,
+     {0, 0, -9},
+     {4.5f, 0, 7.5f},
+     {-4.5f, 0, 8},
+     {-4.5f, 0, -6},
+     {0, 0, 2},
+     {{{-2, -0.3f, -2}, 1.3f}, {{3.5f, -0.3f, -3}, 1.5f}, {{0.5f, -0.3f, 7}, 1.2f}}},
+    {"boat3",
+     12,
+     {0, 0, -9},
+     {-4.5f, 0, 8},
+     {4.5f, 0, -1},
+     {-4.5f, 0, -6},
+     {-1, 0, 3.5f},
+     {{{4, -0.3f, 5}, 1.4f}, {{1.5f, -0.3f, -4}, 1.3f}, {{-4.5f, -0.3f, 1.5f}, 1.2f}, {{2, -0.3f, 9}, 1.1f}}},
+};
+
+void buildBoat1(World& w) { buildLevel(w, kLayouts[0]); }
+void buildBoat2(World& w) { buildLevel(w, kLayouts[1]); }
+void buildBoat3(World& w) { buildLevel(w, kLayouts[2]); }
+
+SceneRegistration r1{kLayouts[0].name, buildBoat1};
+SceneRegistration r2{kLayouts[1].name, buildBoat2};
+SceneRegistration r3{kLayouts[2].name, buildBoat3};
+
+}  // namespace

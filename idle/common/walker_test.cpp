@@ -1,0 +1,165 @@
+#include "idle/common/walker.h"
+
+#include <gtest/gtest.h>
+
+#include "idle/common/fence.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/testing/test_world.h"
+
+using namespace engine;
+
+namespace {
+
+// A walker made only of the shared pieces.
+class PieceWalker : public Behaviour {
+ public:
+  Ref<Joystick> joystick;
+  Ref<Animator> animator;
+  Controller walkAnim = makeController("walk", Motion::walk);
+  Controller idleAnim = makeController("idle", Motion::idle);
+  float speed = 3.5f;
+  float turnRate = idle::kTurnRate;
+  float movingSpeed = -1;
+  vec3 desiredPos{0};
+
+  void fixedUpdate() override { desiredPos = idle::walk(transform(), joystick, speed); }
+  void update() override {
+    idle::turnToward(transform(), desiredPos, turnRate);
+    movingSpeed = idle::swapAnimation(animator, desiredPos, walkAnim, idleAnim);
+  }
+};
+
+struct WalkerFixture {
+  TestWorld t;
+  PieceWalker* walker = nullptr;
+  Joystick* stick = nullptr;
+  WalkerFixture() {
+    t.build([&](World& w) {
+      stick = &w.create("joystick").add<Joystick>();
+      auto& body = w.create("walker");
+      walker = &body.add<PieceWalker>();
+      walker->joystick = stick;
+      walker->animator = &body.add<Animator>();
+    });
+  }
+  Transform& tr() { return walker->transform(); }
+  float heading() { return toEuler(tr().rotation()).y; }
+};
+
+TEST(IdleWalk, MovesByAxesTimesSpeedPerFixedStepOnWorldXAndZ) {
+  WalkerFixture f;
+  f.stick->setAxes({0.6f, -0.8f});
+  f.t.seconds(1);  // 50 fixed steps
+  vec3 p = f.tr().position();
+  EXPECT_NEAR(p.x, 0.6f * 3.5f, 1e-3f);
+  EXPECT_NEAR(p.z, -0.8f * 3.5f, 1e-3f);
+  EXPECT_EQ(p.y, 0);
+  EXPECT_NEAR(f.walker->desiredPos.x, 0.6f * 3.5f * 0.02f, 1e-6f);
+  // The walk is in world axes whatever the walker's heading.
+  EXPECT_NE(f.heading(), 0);
+}
+
+TEST(IdleWalk, TurnsAt700DegreesPerSecondAndKeepsHeadingWhenStill) {
+  WalkerFixture f;
+  f.stick->setAxes({1, 0});  // heading 90 degrees, the walker starts at 0
+  ASSERT_TRUE(f.t.stepUntil([&] { return f.walker->desiredPos != vec3(0); }, 0.1f));  // the frame of the first step
+  EXPECT_NEAR(f.heading(), 700.0f / 60.0f, 1e-3f);
+  f.t.step(6);
+  EXPECT_NEAR(f.heading(), 7 * 700.0f / 60.0f, 1e-2f);
+  f.t.step(1);  // 93.3 degrees of turn would overshoot: it lands on the heading
+  EXPECT_NEAR(f.heading(), 90, 1e-3f);
+
+  f.stick->setAxes({0, 0});
+  f.t.step(10);
+  EXPECT_NEAR(f.heading(), 90, 1e-3f);
+
+  f.stick->setAxes({-1, 0});  // 180 degrees away: turns the shortest way, at the same rate
+  f.t.step(3);
+  EXPECT_NEAR(std::abs(f.heading() - 90), 3 * 700.0f / 60.0f, 1e-2f);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+TEST(IdleWalk, AnimationSwapFollowsTheLatestStepEveryFrame) {
+  WalkerFixture f;
+  Animator& anim = *f.walker->animator;
+  f.t.step(2);
+  EXPECT_EQ(anim.controller(), f.walker->idleAnim);
+  EXPECT_EQ(f.walker->movingSpeed, 0);
+
+  f.stick->setAxes({0, 1});
+  f.t.step(2);
+  EXPECT_EQ(anim.controller(), f.walker->walkAnim);
+  EXPECT_NEAR(f.walker->movingSpeed, 3.5f * 0.02f * 60.0f, 0.2f);  // one fixed step over a frame
+
+  // A paused walker keeps its last step, so it keeps walking in place without a NaN speed.
+  f.t.setTimeScale(0);
+  f.t.step(2);
+  EXPECT_EQ(anim.controller(), f.walker->walkAnim);
+  EXPECT_EQ(f.walker->movingSpeed, 0);
+  f.t.setTimeScale(1);
+
+  f.stick->setAxes({0, 0});
+  f.t.step(2);
+  EXPECT_EQ(anim.controller(), f.walker->idleAnim);
+}
+
+class DriftStopper : public Behaviour {
+ public:
+  void fixedUpdate() override { idle::stopDrift(gameObject()); }
+};
+
+TEST(IdleWalk, StopDriftDropsTheBodysOwnSpeedEachStep) {
+  TestWorld t;
+  Rigidbody* body = nullptr;
+  t.build([&](World& w) {
+    auto& walker = w.create("walker");
+    body = &walker.add<Rigidbody>();
+    body->useGravity = false;
+    walker.add<DriftStopper>();
+    w.create("no body").add<DriftStopper>();
+  });
+  body->setVelocity({2, 0, 1});
+  t.seconds(0.5f);
+  EXPECT_EQ(body->velocity(), vec3(0));
+  EXPECT_EQ(body->transform().position(), vec3(0));
+  EXPECT_EQ(t.errors(), 0);
+}
+
+struct FenceCase {
+  const char* tag;
+  vec3 push;
+};
+
+TEST(FencePushBack, EachTagPushesBackIntoTheAreaByTheStep) {
+  const FenceCase cases[] = {
+      {"fenceLeft", {0.07f, 0, 0}}, {"fenceRight", {-0.07f, 0, 0}}, {"fenceUp", {0, 0, -0.07f}},
+      {"fenceDown", {0, 0, 0.07f}}, {"upgrade", {0, 0, 0}},
+  };
+  TestWorld t;
+  GameObject* walker = nullptr;
+  GameObject* fence = nullptr;
+  t.build([&](World& w) {
+    walker = &w.create("walker").at({1, 2, 3});
+    fence = &w.create("fence");
+  });
+  idle::FencePushBack persisting{0.07f};
+  using When = idle::FencePushBack::When;
+  for (const FenceCase& c : cases) {
+    SCOPED_TRACE(c.tag);
+    fence->setTag(c.tag);
+    walker->transform().setPosition({1, 2, 3});
+    EXPECT_FALSE(persisting.apply(walker->transform(), *fence, When::contactBegins));
+    EXPECT_EQ(persisting.apply(walker->transform(), *fence, When::contactPersists), c.push != vec3(0));
+    EXPECT_NEAR(distance(walker->transform().position(), vec3(1, 2, 3) + c.push), 0, 1e-6f);
+  }
+
+  idle::FencePushBack onEntry{0.06f, When::contactBegins};
+  fence->setTag("fenceDown");
+  walker->transform().setPosition({0, 0, 0});
+  EXPECT_FALSE(onEntry.side(*fence, When::contactPersists).has_value());
+  EXPECT_EQ(onEntry.side(*fence, When::contactBegins), idle::FenceSide::down);
+  EXPECT_TRUE(onEntry.apply(walker->transform(), *fence, When::contactBegins));
+  EXPECT_NEAR(walker->transform().position().z, 0.06f, 1e-6f);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+struct PhysicsAccess;
+
+// A box in canvas units on a user-interface object, centred on its canvas position plus
+// `offset`, turned with the object's rotation about z and scaled by its canvas scale.
+// Two boxes on different objects are in contact while they overlap: a trigger contact when
+// either is a trigger, a collision otherwise. Canvas boxes follow their transforms and have
+// no dynamics.
+class BoxCollider2D : public Component {
+ public:
+  BoxCollider2D() = default;
+  explicit BoxCollider2D(vec2 boxSize, bool trigger = false) : size(boxSize), isTrigger(trigger) {}
+  vec2 size{100, 100};
+  vec2 offset{0};
+  bool isTrigger = false;
+
+ protected:
+  void attached() override;
+  void enabledChanged() override { ++resets_; }
+  void activeChanged() override { ++resets_; }
+
+ private:
+  friend struct PhysicsAccess;
+  unsigned resets_ = 0;
+};
+
+// Canvas contacts, for behaviours that also derive from this interface.
+class Contact2DListener {
+ public:
+  virtual ~Contact2DListener() = default;
+  virtual void onTriggerEnter2D(GameObject& /*other*/) {}
+  virtual void onTriggerStay2D(GameObject& /*other*/) {}
+  virtual void onTriggerExit2D(GameObject& /*other*/) {}
+  virtual void onCollisionEnter2D(GameObject& /*other*/) {}
+  virtual void onCollisionStay2D(GameObject& /*other*/) {}
+  virtual void onCollisionExit2D(GameObject& /*other*/) {}
+};
+
+struct Physics2D {
+  // Where an object sits on its canvas and how it is scaled there; the user interface sets
+  // these. Defaults: world position x, y and lossy scale x, y.
+  static std::function<vec2(const GameObject&)> canvasPosition;
+  static std::function<vec2(const GameObject&)> canvasScale;
+};
+
+// Stepped at each fixed step, after the 3D physics. Contacts are delivered in the same order
+// as the 3D ones: ends, begins, persists; earlier-created objects first.
+class Physics2DWorld : public Service {
+ public:
+  explicit Physics2DWorld(World& world);
+  ~Physics2DWorld() override;
+  void fixedStep(World& world, float dt) override;
+  void sceneUnloaded(World& world) override;
+  int order() const override { return 1; }
+
+  void add(BoxCollider2D& collider);
+  int contactCount() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/world.h"
+
+namespace engine {
+
+class Collider;
+class ParticleSystem;
+class Rigidbody;
+struct RaycastHit;
+
+// The 3D physics of one engine world, on Bullet. Each fixed step, after the behaviours'
+// fixed-step callbacks:
+//   1. pending forces are applied;
+//   2. colliders and bodies added, shown, hidden, switched or changed since the last step are
+//      taken in or out, and transforms written by code are pushed into physics (teleports);
+//   3. the simulation advances by exactly one fixed step;
+//   4. dynamic bodies' poses are written back to their transforms;
+//   5. contacts are delivered: every end, then every begin, then every persist; within each
+//      group pairs go in creation order of their earlier-created object, then of the other;
+//      within a pair the earlier-created object hears first.
+// A contact is a pair of colliders on different bodies (colliders on one object without a
+// body count as one body). Pairs with a trigger report trigger contacts whatever the bodies
+// are; two solid colliders report collisions when one side is a dynamic body. Hiding,
+// destroying or switching off a collider drops its contacts without an end.
+// Particle systems are simulated at the end of each frame.
+class PhysicsWorld : public Service {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+
+  void fixedStep(World& world, float dt) override;
+  void frameEnd(World& world, float dt) override;
+  void sceneUnloaded(World& world) override;
+
+  // Takes in what changed since the last step without advancing time (queries call it).
+  void syncTransforms();
+
+  bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
+  std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers);
+  std::vector<Collider*> overlapSphere(vec3 center, float radius, bool includeTriggers);
+
+  void add(Collider& collider);
+  void add(Rigidbody& body);
+  void add(ParticleSystem& system);
+
+  int bodyCount() const;      // simulated rigid bodies
+  int contactCount() const;   // pairs in contact after the last step
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/testing/test_world.h"
+
+using namespace engine;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names names(const std::vector<RaycastHit>& hits) {
+  Names out;
+  for (auto& h : hits) out.push_back(h.gameObject().name());
+  return out;
+}
+
+Names names(const std::vector<Collider*>& colliders) {
+  Names out;
+  for (Collider* c : colliders) out.push_back(c->gameObject().name());
+  return out;
+}
+
+Names first(vec3 from, vec3 dir, float distance, bool triggers) {
+  RaycastHit hit;
+  if (!Physics::raycast(from, dir, hit, distance, triggers)) return {};
+  return {hit.gameObject().name()};
+}
+
+class Queries : public ::testing::Test {
+ protected:
+  TestWorld tw;
+  void SetUp() override {
+    // Along +z from the origin: a trigger, a box, a ball, and a body with a part.
+    tw.build([](World& w) {
+      w.create("trigger").at({0, 0, 3}).add<BoxCollider>().isTrigger = true;
+      w.create("box").at({0, 0, 5}).add<BoxCollider>();
+      w.create("ball").at({0, 0, 8}).add<SphereCollider>();
+      GameObject& body = w.create("body").at({0, 3, 11});
+      body.add<BoxCollider>();
+      body.add<Rigidbody>().isKinematic = true;
+      w.create("arm", &body).atLocal({0, -3, 0}).add<CapsuleCollider>(0.5f, 2.0f, 2);
+    });
+    tw.world().frame(World::kFixedStep);
+  }
+  void TearDown() override { EXPECT_EQ(tw.errors(), 0); }
+};
+
+TEST_F(Queries, RaysAndSpheresCountTriggersOnlyWhenAsked) {
+  const Ray ahead{vec3(0), kForward};
+  const struct {
+    const char* query;
+    std::function<Names()> run;
+    Names expected;
+  } cases[] = {
+      {"first hit", [] { return first(vec3(0), kForward, Physics::kInfinity, false); }, {"box"}},
+      {"first hit with triggers", [] { return first(vec3(0), kForward, Physics::kInfinity, true); }, {"trigger"}},
+      {"first hit out of reach", [] { return first(vec3(0), kForward, 4, false); }, {}},
+      {"first hit backwards", [] { return first(vec3(0), -kForward, 100, true); }, {}},
+      {"all hits", [&] { return names(Physics::raycastAll(ahead)); }, {"box", "ball", "arm"}},
+      {"all hits with triggers", [&] { return names(Physics::raycastAll(ahead, 100, true)); },
+       {"trigger", "box", "ball", "arm"}},
+      {"all hits within 9", [&] { return names(Physics::raycastAll(ahead, 9)); }, {"box", "ball"}},
+      {"sphere on the trigger", [] { return names(Physics::overlapSphere({0, 0, 3}, 0.6f)); }, {}},
+      {"sphere on the trigger with triggers", [] { return names(Physics::overlapSphere({0, 0, 3}, 0.6f, true)); },
+       {"trigger"}},
+      {"sphere between box and ball", [] { return names(Physics::overlapSphere({0, 0, 6.6f}, 1.2f)); },
+       {"box", "ball"}},
+      {"sphere just short of the ball", [] { return names(Physics::overlapSphere({0, 0, 6.6f}, 0.85f)); }, {}},
+      {"sphere on the body", [] { return names(Physics::overlapSphere({0, 3, 11}, 0.1f)); }, {"body"}},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.run(), c.expected) << c.query;
+}
+
+TEST_F(Queries, HitsTellColliderBodyPointNormalAndDistance) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(Ray{vec3(0), kForward}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-3);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3);
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  // The part of a body is hit as itself, and tells its body.
+  ASSERT_TRUE(Physics::raycast(vec3(0, 0, 9), kForward, hit));
+  EXPECT_EQ(hit.gameObject().name(), "arm");
+  EXPECT_EQ(hit.rigidbody, tw.find("body")->get<Rigidbody>());
+}
+
+TEST_F(Queries, QueriesSeeMovesMadeSinceTheLastStep) {
+  tw.find("box")->transform().setPosition({0, 0, 30});
+  tw.find("ball")->setActive(false);
+  EXPECT_EQ(first(vec3(0), kForward, 100, false), Names{"arm"});
+  EXPECT_EQ(names(Physics::overlapSphere({0, 0, 30}, 0.1f)), Names{"box"});
+}
+
+TEST_F(Queries, TheRayThroughAScreenPoint) {
+  GameObject& eye = tw.world().create("eye").at({0, 0, -10});
+  Camera& camera = eye.add<Camera>();
+  RaycastHit hit;
+  vec2 centre = tw.world().screenSize() * 0.5f;
+  ASSERT_TRUE(Physics::raycastFromScreen(camera, centre, hit));
+  EXPECT_EQ(hit.gameObject().name(), "box");
+  ASSERT_TRUE(Physics::raycastFromScreen(camera, centre, hit, Physics::kInfinity, true));
+  EXPECT_EQ(hit.gameObject().name(), "trigger");
+  EXPECT_FALSE(Physics::raycastFromScreen(camera, {0, 0}, hit));  // the corner looks past everything
+}
+
+TEST_F(Queries, BadRaysAndSpheresFindNothing) {
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::raycast(vec3(0), vec3(0), hit));
+  EXPECT_FALSE(Physics::raycast(vec3(NAN), kForward, hit));
+  EXPECT_TRUE(Physics::overlapSphere(vec3(0, 0, 5), -1).empty());
+  EXPECT_TRUE(Physics::raycastAll(Ray{vec3(0), kForward}, 0).empty());
+}
+
+// Static ground made of triangles, and a convex hull on a dynamic body.
+TEST(MeshColliders, GroundMeshCarriesBodiesAndTriggersSeeIt) {
+  TestWorld tw;
+  int hits = 0, entries = 0;
+  struct Count : Behaviour {
+    int *hits, *entries;
+    void onCollisionEnter(const Collision&) override { ++*hits; }
+    void onTriggerEnter(GameObject&) override { ++*entries; }
+  };
+  tw.build([&](World& w) {
+    GameObject& ground = w.create("ground");
+    ground.scaled(vec3(10, 1, 10));
+    ground.add<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    GameObject& rock = w.create("rock").at({3, 2, 3});
+    auto& hull = rock.add<MeshCollider>();
+    hull.convex = true;
+    hull.setMesh({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0, -0.5f, 0.5f}, {0, 0.5f, 0}}, {});
+    rock.add<Rigidbody>();
+    auto& count = rock.add<Count>();
+    count.hits = &hits;
+    count.entries = &entries;
+    GameObject& pad = w.create("pad").at({-5, 0, -5});
+    pad.add<BoxCollider>(vec3(1, 0.2f, 1)).isTrigger = true;
+    auto& padCount = pad.add<Count>();
+    padCount.hits = &hits;
+    padCount.entries = &entries;
+  });
+  for (int i = 0; i < 100; ++i) tw.world().frame(World::kFixedStep);
+  EXPECT_EQ(hits, 1);
+  EXPECT_NEAR(tw.find("rock")->transform().position().y, 0.5f, 0.05f);
+  EXPECT_EQ(entries, 1);  // the pad lies on the ground mesh
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(vec3(-8, 5, 8), -kUp, hit));
+  EXPECT_EQ(hit.gameObject().name(), "ground");
+  EXPECT_NEAR(hit.distance, 5, 1e-3);
+  EXPECT_FALSE(Physics::raycast(vec3(-11, 5, 8), -kUp, hit));  // past the scaled edge
+  EXPECT_EQ(tw.errors(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/gl_api.h"
+
+namespace engine {
+
+class Camera;
+class World;
+
+// Vertices of flat, textured, coloured quads: the UI, text and world-space canvases.
+struct QuadVertex {
+  vec3 position;
+  vec2 uv;
+  vec4 colour;
+};
+
+// Quads collected in drawing order; a change of texture starts a new run.
+struct QuadBatch {
+  struct Run {
+    GLuint texture;
+    size_t first, count;  // in vertices
+  };
+  std::vector<QuadVertex> vertices;
+  std::vector<Run> runs;
+  void clear() {
+    vertices.clear();
+    runs.clear();
+  }
+  GLuint lastTexture() const { return runs.empty() ? 0 : runs.back().texture; }
+  // Corners in the order bottom-left, bottom-right, top-right, top-left.
+  void add(GLuint texture, const vec3 (&corners)[4], vec2 uv0, vec2 uv1, vec4 colour);
+};
+
+// Draws a world with OpenGL: into the window each frame, and off screen for screenshots.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current GL 3.3 context.
+  bool init(const std::string& fontFolder, std::string& error);
+  // Draws into the bound frame buffer.
+  void render(World& world, int width, int height);
+  // Draws the world as it is now into an off-screen frame and writes it as a JPEG.
+  bool screenshot(World& world, int width, int height, const std::string& path);
+
+  Font& font() { return font_; }
+
+ private:
+  static constexpr int kCopies = 64;
+  struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;  // kCopies copies of the mesh
+    GLsizei indicesPerCopy = 0;
+    int bandAxis = 1;
+    float halfExtent = 0.5f;
+  };
+  // Laid out as the shaders' std140 uniform block.
+  struct Instance {
+    mat4 model;
+    vec4 colour;
+    vec4 shape;  // bulge, swell, band from, band to
+  };
+
+  void resizeFrame(int width, int height);
+  void drawMeshes(World& world, const mat4& viewProjection, const mat4& view, const Camera& camera);
+  struct Item {
+    uint32_t draw;  // index into draws_
+    float depth;    // along the camera's forward axis
+    bool transparent, shaped;
+    uint8_t detail;
+  };
+  struct Batch {
+    size_t begin, end;  // in items_
+  };
+  // Returns the next chunk of the uniform data.
+  size_t drawMeshBatch(const Batch& batch, size_t chunk);
+  void drawParticles(World& world, const mat4& view, const mat4& projection);
+  void collectTextMeshes(World& world);
+  // Screen canvases into uiQuads_ (pixels), world canvases into worldQuads_.
+  void collectUi(World& world);
+  void drawQuads(const QuadBatch& batch, const mat4& matrix);
+  GLuint texture(const std::string& name);
+
+  Font font_;
+  GLuint meshPrograms_[2] = {};  // plain, shaped
+  GLuint quadProgram_ = 0, particleProgram_ = 0;
+  GpuMesh meshes_[kMeshKinds][kDetailLevels];
+  gpu::Buffer instanceBuffer_;    // uniform data, in chunks of chunkStride_ bytes
+  size_t chunkStride_ = 0;
+  GLuint particleVao_ = 0, particleCorners_ = 0;
+  gpu::Buffer particleBuffer_;
+  GLuint quadVao_ = 0;
+  gpu::Buffer quadBuffer_;
+  GLuint whiteTexture_ = 0;
+  std::map<std::string, GLuint> textures_;  // 0 marks a name that did not load
+
+  GLuint frameBuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  int width_ = 0, height_ = 0;  // of the frame being drawn
+
+  std::vector<MeshDraw> draws_;
+  std::vector<Instance> instances_;
+  std::vector<Item> items_;
+  std::vector<Batch> batches_;
+  QuadBatch worldQuads_, uiQuads_;
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<float> particleData_;
+};
+
+}  // namespace engine

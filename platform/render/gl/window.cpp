@@ -1,0 +1,327 @@
+#include "platform/render/gl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/gl/font.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/render/gl/smoke_scene.h"
+
+namespace engine {
+
+// Registered with the window, which every windowed program links.
+static SceneRegistration smokeScene{SmokeLayout::kName, buildRenderSmoke};
+
+namespace {
+
+std::string keyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Turns SDL events into the raw input state. The mouse is one touch (id 0) and mouse
+// button 0; fingers are touches from id 1. A press and release that arrive between two
+// frames would vanish when the frame samples, so such releases wait one frame.
+class EventPump {
+ public:
+  explicit EventPump(SDL_Window* window) : window_(window) {}
+
+  // False when the window was closed.
+  bool pump(InputState& in) {
+    for (auto& release : deferred_) release(in);
+    deferred_.clear();
+    pressed_.clear();
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          open = false;
+          break;
+        case SDL_WINDOWEVENT:
+          // Keys held while the window loses focus never see their release.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.clear();
+          break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat) {
+            std::string name = keyName(e.key.keysym.sym);
+            if (!name.empty()) {
+              in.setKey(name, true);
+              pressed_.insert("key " + name);
+            }
+          }
+          break;
+        case SDL_KEYUP: {
+          std::string name = keyName(e.key.keysym.sym);
+          if (name.empty()) break;
+          if (pressed_.count("key " + name))
+            deferred_.push_back([name](InputState& i) { i.setKey(name, false); });
+          else
+            in.setKey(name, false);
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            leftHeld_ = down;
+            if (down) {
+              in.setTouch(0, p);
+              in.setMouse(p, true);
+              pressed_.insert("mouse");
+            } else if (pressed_.count("mouse")) {
+              deferred_.push_back([p](InputState& i) {
+                i.releaseTouch(0);
+                i.setMouse(p, false);
+              });
+            } else {
+              in.releaseTouch(0);
+              in.setMouse(p, false);
+            }
+          } else {
+            int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            if (b > 0) in.setMouseButton(b, down);
+          }
+          break;
+        }
+        case SDL_MOUSEMOTION: {
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          vec2 p = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          if (leftHeld_) in.setTouch(0, p);
+          in.setMouse(p, leftHeld_);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int id = fingerId(e.tfinger.touchId, e.tfinger.fingerId);
+          vec2 size = drawableSize();
+          vec2 p{e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y};
+          std::string tag = "finger " + std::to_string(id);
+          if (e.type != SDL_FINGERUP) {
+            in.setTouch(id, p);
+            if (e.type == SDL_FINGERDOWN) pressed_.insert(tag);
+          } else {
+            fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
+            if (pressed_.count(tag))
+              deferred_.push_back([id, p](InputState& i) {
+                i.setTouch(id, p);
+                i.releaseTouch(id);
+              });
+            else {
+              in.setTouch(id, p);
+              in.releaseTouch(id);
+            }
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return open;
+  }
+
+ private:
+  vec2 drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  // Window coordinates (y down) to screen pixels (origin bottom left).
+  vec2 toScreen(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    vec2 d = drawableSize();
+    float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1, sy = wh > 0 ? d.y / static_cast<float>(wh) : 1;
+    return {x * sx, d.y - y * sy};
+  }
+  int fingerId(SDL_TouchID touch, SDL_FingerID finger) {
+    auto key = std::make_pair(touch, finger);
+    auto it = fingers_.find(key);
+    if (it != fingers_.end()) return it->second;
+    int id = 1;
+    for (bool taken = true; taken; ++id) {
+      taken = false;
+      for (auto& [k, v] : fingers_)
+        if (v == id) taken = true;
+      if (!taken) break;
+    }
+    fingers_[key] = id;
+    return id;
+  }
+
+  SDL_Window* window_;
+  bool leftHeld_ = false;
+  std::set<std::string> pressed_;  // went down since the last frame
+  std::vector<std::function<void(InputState&)>> deferred_;
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+};
+
+}  // namespace
+
+struct GameWindow::Parts {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool vsync = false;
+  std::unique_ptr<EventPump> events;
+  std::unique_ptr<Renderer> renderer;
+  World* bound = nullptr;
+};
+
+std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, int& status, std::string& message) {
+  auto noDisplay = [&](std::string why) {
+    status = 2;
+    message = "no display available (" + why + "); run with --headless";
+    return nullptr;
+  };
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Checked before SDL probes its drivers, which print complaints of their own.
+  auto unset = [](const char* name) {
+    const char* v = std::getenv(name);
+    return !v || !*v;
+  };
+  if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+    return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  // With only an X display named, don't let SDL wander through the other drivers.
+  if (unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string why = SDL_GetError();
+    SDL_Quit();
+    return noDisplay(why);
+  }
+  std::unique_ptr<GameWindow> gw(new GameWindow);
+  Parts& p = *gw->parts_;
+  // SDL falls back to drivers that draw nowhere; a player would see nothing, so those
+  // count as no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) && !(asked && *asked))
+    return noDisplay("no X11 or Wayland display found");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  int width = std::clamp(options.width, 1, 16384), height = std::clamp(options.height, 1, 16384);
+  p.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!p.window) return noDisplay(std::string("cannot open a window: ") + SDL_GetError());
+  p.context = SDL_GL_CreateContext(p.window);
+  if (!p.context) return noDisplay(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33)
+    return noDisplay("OpenGL " + std::to_string(major) + "." + std::to_string(minor) + ", 3.3 needed");
+  p.vsync = SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) == 0 && options.vsync;
+
+  std::string fontFolder = options.fontFolder;
+  if (fontFolder.empty()) {
+    const char* env = std::getenv("ARCADE_FONT_DIR");
+    fontFolder = env && *env ? env : Font::kDefaultFolder;
+  }
+  p.renderer = std::make_unique<Renderer>();
+  if (!p.renderer->init(fontFolder, message)) {
+    status = 1;
+    return nullptr;
+  }
+  p.events = std::make_unique<EventPump>(p.window);
+  status = 0;
+  return gw;
+}
+
+GameWindow::GameWindow() : parts_(std::make_unique<Parts>()) {}
+
+GameWindow::~GameWindow() {
+  if (parts_->bound) parts_->bound->screenshot = nullptr;
+  parts_->renderer.reset();  // its GL objects go while the context lives
+  if (parts_->context) SDL_GL_DeleteContext(parts_->context);
+  if (parts_->window) SDL_DestroyWindow(parts_->window);
+  SDL_Quit();
+}
+
+void GameWindow::bind(World& world) {
+  parts_->bound = &world;
+  world.screenshot = [this, &world](const std::string& path) { return screenshot(world, path); };
+}
+
+bool GameWindow::screenshot(World& world, const std::string& path) {
+  vec2 s = size();
+  return parts_->renderer->screenshot(world, static_cast<int>(s.x), static_cast<int>(s.y), path);
+}
+
+bool GameWindow::pump(World& world) { return parts_->events->pump(world.input()); }
+
+vec2 GameWindow::size() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(parts_->window, &w, &h);
+  return {static_cast<float>(std::max(w, 0)), static_cast<float>(std::max(h, 0))};
+}
+
+void GameWindow::draw(World& world) {
+  vec2 s = size();
+  int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
+  world.renderServices();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  parts_->renderer->render(world, w, h);
+  SDL_GL_SwapWindow(parts_->window);
+}
+
+bool GameWindow::vsync() const { return parts_->vsync; }
+Renderer& GameWindow::renderer() { return *parts_->renderer; }
+
+int runWindow(World& world, const WindowOptions& options) {
+  int status = 0;
+  std::string message;
+  std::unique_ptr<GameWindow> window = GameWindow::open(options, status, message);
+  if (!window) {
+    std::fprintf(stderr, "arcade: %s\n", message.c_str());
+    return status;
+  }
+  window->bind(world);
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  uint64_t last = SDL_GetPerformanceCounter();
+  float dt = 1.0f / 60.0f;
+  for (long frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+    if (!window->pump(world)) break;
+    world.setScreenSize(window->size());
+    world.frame(dt);
+    window->draw(world);
+
+    uint64_t now = SDL_GetPerformanceCounter();
+    double spent = static_cast<double>(now - last) / frequency;
+    // Without vertical sync, keep to about 60 frames a second rather than spin.
+    if (!window->vsync() && spent < 1.0 / 60.0) {
+      SDL_Delay(static_cast<uint32_t>((1.0 / 60.0 - spent) * 1000.0));
+      now = SDL_GetPerformanceCounter();
+      spent = static_cast<double>(now - last) / frequency;
+    }
+    last = now;
+    dt = static_cast<float>(spent);
+  }
+  if (!options.screenshotPath.empty() && !window->screenshot(world, options.screenshotPath)) return 1;
+  return 0;
+}
+
+}  // namespace engine

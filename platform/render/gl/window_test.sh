@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the game program in a virtual display with the software rasterizer and checks what
+# it drew or how it failed. Usage: window_test.sh CASE ARCADE CHECKER OUTDIR
+# Exits 77 (skipped) when no virtual display server is installed.
+set -u
+case_name=$1 arcade=$2 checker=$3 out=$4
+mkdir -p "$out/data"
+export LIBGL_ALWAYS_SOFTWARE=1
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed (package xvfb); skipping"
+  exit 77
+fi
+# A random first display number keeps parallel runs from racing for the same one.
+in_display() { xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$@"; }
+run() { "$arcade" --data "$out/data" --scene "render smoke" "$@"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+case $case_name in
+  portrait | landscape)
+    size=540x960
+    [ "$case_name" = landscape ] && size=1200x675
+    shot="$out/$case_name.jpg"
+    rm -f "$shot"
+    in_display "$arcade" --data "$out/data" --scene "render smoke" --window "$size" --frames 30 --screenshot "$shot" ||
+      fail "the program failed"
+    "$checker" "$shot"
+    ;;
+  tiny)
+    # A window too small to show anything must still run and write its screenshot.
+    in_display "$arcade" --data "$out/data" --scene "render smoke" --window 1x1 --frames 5 --screenshot "$out/tiny.jpg" ||
+      fail "the program failed in a 1 x 1 window"
+    ;;
+  no-font)
+    msg=$(ARCADE_FONT_DIR="$out/no-such-folder" in_display "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
+    rc=$?
+    echo "$msg"
+    [ $rc -ne 0 ] || fail "a missing font must fail the run"
+    [ "$(grep -c 'fonts-dejavu-core' <<<"$msg")" = 1 ] || fail "expected one line naming fonts-dejavu-core"
+    ;;
+  no-display)
+    msg=$(env -u DISPLAY -u WAYLAND_DISPLAY "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
+    rc=$?
+    echo "$msg"
+    [ $rc -eq 2 ] || fail "expected exit status 2 without a display, got $rc"
+    [ "$(grep -c -- '--headless' <<<"$msg")" = 1 ] || fail "expected one line suggesting --headless"
+    [ "$(wc -l <<<"$msg")" = 1 ] || fail "expected a single line"
+    ;;
+  *)
+    fail "unknown case $case_name"
+    ;;
+esac

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace engine {
+
+struct MeshVertex {
+  vec3 position;
+  vec3 normal;
+  vec2 uv;
+};
+
+// Triangles wind counter-clockwise around their outward normal.
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;
+  // Material bands and blend-shape deformation run along this axis (0 x, 1 y, 2 z),
+  // over [-halfExtent, halfExtent].
+  int bandAxis = 1;
+  float halfExtent = 0.5f;
+};
+
+// Round meshes come in levels of detail: 0 is the finest, higher levels have fewer
+// segments, for things small on screen. Flat meshes are the same at every level.
+inline constexpr int kDetailLevels = 3;
+MeshData buildPrimitive(Mesh mesh, int detail = 0);
+// The radius of a sphere about the origin that holds the mesh.
+float boundingRadius(Mesh mesh);
+inline constexpr int kMeshKinds = 6;
+
+}  // namespace engine

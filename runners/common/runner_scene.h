@@ -1,0 +1,19 @@
+#pragma once
+// Scene-building pieces that runner scenes share.
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace runners {
+
+// The runner's root object, tagged "Player": a trigger box standing on the ground (its bottom
+// at the object's origin) on one kinematic body, so that the triggers of things it carries
+// (stacked items, their colliders) belong to the same body and never touch the runner's own.
+engine::GameObject& runnerObject(engine::World& w, engine::vec3 box, std::string name = "player");
+
+// The win panel's effect: gold confetti shooting upward, hidden until the win shows it. It
+// plays on unscaled time, since the win usually stops the time scale.
+engine::GameObject& winConfetti(engine::World& w, std::string name, engine::vec3 localPosition,
+                                engine::GameObject* parent);
+
+}  // namespace runners

@@ -1,0 +1,270 @@
+// Scene "vortex dash": a straight track of colour sections. Each section is filled with
+// objects of the colour its gate paints the runner; objects of the other colour sit where
+// the player has to steer around them.
+#include <initializer_list>
+#include <string_view>
+
+#include "common/scene_kit.h"
+#include "platform/physics/particle_system.h"
+#include "runners/stacking/spin/spin.h"
+#include "runners/stacking/vortexdash/vortexdash.h"
+
+using namespace engine;
+
+namespace {
+
+// --- layout ---
+constexpr float kRunnerSpeed = 5;  // units per second
+constexpr float kSuckSpeed = 7;    // units per second
+constexpr float kTrackWidth = 7;
+constexpr float kTrackLength = 80;
+constexpr float kFinishZ = 64;
+constexpr float kObjectSize = 0.5f;
+constexpr float kLaneGap = 0.75f;  // between neighbouring objects of a cluster
+const vec3 kSuctionZone{3.5f, 2, 3.5f};
+constexpr float kHoleRadius = 0.45f;  // trigger radius; the drawn hole is wider
+const vec3 kCameraAt{0, 9, -6};       // behind and above the runner's start, following it
+const vec3 kCameraLook{0, 0, 4};
+
+struct Gate {
+  const char* tag;  // "trigger" paints orange, "trigger 2" blue
+  float z;
+};
+constexpr Gate kGates[] = {{"trigger 2", 14}, {"trigger", 30}, {"trigger 2", 46}};
+
+// A block of objects: colour code, x range, z range; filled on a kLaneGap grid.
+struct Cluster {
+  int32_t color;
+  float x0, x1, z0, z1;
+};
+constexpr Cluster kClusters[] = {
+    // orange start: the whole middle
+    {kVortexOrange, -1.5f, 1.5f, 4, 10},
+    // blue: middle, with orange on the far left
+    {kVortexBlue, -0.75f, 0.75f, 18, 26},
+    {kVortexOrange, -3, -3, 18, 26},
+    // orange on the right half, blue on the left: steer right
+    {kVortexOrange, 0.75f, 2.25f, 34, 42},
+    {kVortexBlue, -2.25f, -0.75f, 34, 42},
+    // blue: middle, orange on the far right, where the last section left the runner
+    {kVortexBlue, -0.75f, 0.75f, 50, 58},
+    {kVortexOrange, 3, 3, 50, 58},
+};
+
+// --- colours ---
+constexpr Colour kTrack{0.86f, 0.86f, 0.93f, 1};  // pale, so both object colours stand out
+constexpr Colour kRail{0.95f, 0.35f, 0.45f, 1};
+
+struct Palette {
+  MaterialRef orange = kit::material("orange", kit::colours::orange);
+  MaterialRef blue = kit::material("blue", kit::colours::blue);
+  MaterialRef grass = kit::material("grass", kit::colours::grass);
+  MaterialRef track = kit::material("track", kTrack);
+  MaterialRef white = kit::material("white", kit::colours::white);
+  MaterialRef dark = kit::material("dark", kit::colours::dark);
+  MaterialRef gold = kit::material("gold", kit::colours::coin);
+  MaterialRef rail = kit::material("rail", kRail);
+};
+
+// A one-shot burst of particles that removes itself.
+ParticleSystem& burstEffect(GameObject& root, Colour colour, int count, float speed) {
+  auto& p = root.add<ParticleSystem>();
+  p.looping = false;
+  p.duration = 0.2f;
+  p.emissionRate = 0;
+  p.bursts = {{0, count}};
+  p.startLifetime = 0.8f;
+  p.startSpeed = speed;
+  p.startSize = 0.18f;
+  p.startColour = colour;
+  p.gravityModifier = 1;
+  p.destroyWhenFinished = true;
+  return p;
+}
+
+Template holeBurst(const char* name, Colour colour) {
+  return Template{name, [colour](GameObject& root) {
+                    // Emits all round: the hole tilts each burst at random.
+                    burstEffect(root, colour, 24, 3.5f).shape = ParticleSystem::Shape::sphere;
+                  }};
+}
+
+Template gateSparkle() {
+  return Template{"gate sparkle", [](GameObject& root) {
+                    root.rotated({-90, 0, 0});  // a fountain: the cone points up
+                    burstEffect(root, kit::colours::coin, 40, 6).coneAngle = 35;
+                  }};
+}
+
+void buildGround(World& w, const Palette& pal) {
+  const float midZ = kTrackLength / 2 - 10;
+  kit::shape(w, "grass", Mesh::cube, {0, -0.2f, midZ}, {60, 0.2f, kTrackLength + 60}, pal.grass);
+  kit::shape(w, "track", Mesh::cube, {0, -0.05f, midZ}, {kTrackWidth, 0.1f, kTrackLength}, pal.track);
+  for (float side : {-1.0f, 1.0f})
+    kit::shape(w, "rail", Mesh::cube, {side * (kTrackWidth / 2 + 0.15f), 0.1f, midZ}, {0.3f, 0.3f, kTrackLength},
+               pal.rail);
+  constexpr int kMarks = 18;
+  for (int i = 0; i < kMarks; ++i)
+    for (float x : {-1.2f, 1.2f})
+      kit::shape(w, "lane mark", Mesh::cube, {x, 0.005f, -6.0f + 4.0f * i}, {0.08f, 0.01f, 1.6f}, pal.white);
+}
+
+// Windmills turned by Rotate, giant wheels by carWheel, coins circling posts by coinRotate.
+void buildDecoration(World& w, const Palette& pal) {
+  for (float z : {6.0f, 28.0f, 50.0f})
+    for (float side : {-1.0f, 1.0f}) {
+      float x = side * 6;
+      kit::shape(w, "windmill post", Mesh::cylinder, {x, 2, z}, {0.35f, 2, 0.35f}, pal.white);
+      GameObject& blades = w.create("windmill blades").at({x, 4, z - 0.3f});
+      auto& spin = blades.add<Rotate>();
+      spin.speed = 1;
+      spin.eulerAngles = {0, 0, side * 90};
+      kit::shape(w, "blade", Mesh::cube, vec3(0), {3.2f, 0.35f, 0.08f}, pal.rail, &blades);
+      kit::shape(w, "blade", Mesh::cube, vec3(0), {0.35f, 3.2f, 0.08f}, pal.rail, &blades);
+    }
+  for (float side : {-1.0f, 1.0f}) {
+    // Its forward axis lies across the track, so its turn shows from the camera.
+    GameObject& wheel = w.create("giant wheel").at({side * 5, 1.3f, kFinishZ}).rotated({0, -90, 0});
+    wheel.add<carWheel>().speed = 120;
+    kit::shape(w, "tyre", Mesh::cylinder, vec3(0), {2.4f, 0.25f, 2.4f}, pal.dark, &wheel).rotated({0, 0, 90});
+    for (float a : {0.0f, 60.0f, 120.0f})
+      kit::shape(w, "spoke", Mesh::cube, {0, 0, side * 0.3f}, {0.15f, 2.1f, 0.2f}, pal.gold, &wheel).rotated({a, 0, 0});
+  }
+  for (float z : {20.0f, 42.0f})
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject& post =
+          kit::shape(w, "coin post", Mesh::cylinder, {side * 5.2f, 0.6f, z}, {0.3f, 0.6f, 0.3f}, pal.white);
+      for (float dz : {-1.1f, 1.1f})
+        kit::shape(w, "gold coin", Mesh::cylinder, {side * 5.2f, 1.5f, z + dz}, {0.6f, 0.05f, 0.6f}, pal.gold)
+            .rotated({90, 0, 0})
+            .add<coinRotate>()
+            .target = post;
+    }
+}
+
+void buildGate(World& w, const Gate& g, const Palette& pal) {
+  const MaterialRef& m = std::string_view(g.tag) == "trigger" ? pal.orange : pal.blue;
+  GameObject& gate = w.create(g.tag).setTag(g.tag).at({0, 0, g.z});
+  gate.add<BoxCollider>(vec3(kTrackWidth, 2.5f, 0.4f), vec3(0, 1.25f, 0)).isTrigger = true;
+  kit::shape(w, "gate floor", Mesh::cube, {0, 0.01f, 0}, {kTrackWidth, 0.02f, 1.2f}, m, &gate);
+  for (float side : {-1.0f, 1.0f})
+    kit::shape(w, "gate post", Mesh::cube, {side * (kTrackWidth / 2 + 0.1f), 1.25f, 0}, {0.3f, 2.5f, 0.3f}, m, &gate);
+  kit::shape(w, "gate bar", Mesh::cube, {0, 2.5f, 0}, {kTrackWidth + 0.5f, 0.3f, 0.3f}, m, &gate);
+}
+
+void buildFinish(World& w, const Palette& pal) {
+  GameObject& finish = w.create("Finish").setTag("Finish").at({0, 0, kFinishZ});
+  finish.add<BoxCollider>(vec3(kTrackWidth, 2.5f, 0.4f), vec3(0, 1.25f, 0)).isTrigger = true;
+  constexpr int kTiles = 10;
+  const float tile = kTrackWidth / kTiles;
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < kTiles; ++i)
+      kit::shape(w, "finish tile", Mesh::cube, {-kTrackWidth / 2 + tile * (i + 0.5f), 0.01f, tile * (row - 0.5f)},
+                 {tile, 0.02f, tile}, (i + row) % 2 ? pal.white : pal.dark, &finish);
+}
+
+void buildObject(World& w, const Palette& pal, vec3 at, int32_t color, bool round, GameObject& hole,
+                 GameObject& runner) {
+  const char* name = color == kVortexOrange ? "orange object" : "blue object";
+  const MaterialRef& m = color == kVortexOrange ? pal.orange : pal.blue;
+  GameObject& o = round ? kit::ball(w, name, at + vec3(0, 0.05f, 0), kObjectSize + 0.1f, m)
+                        : kit::box(w, name, at, vec3(kObjectSize), m);
+  o.setTag("coin");
+  auto& body = o.add<Rigidbody>();
+  body.isKinematic = true;
+  body.drag = 2;  // a pulled object follows the pull, not what it bumped into
+  auto& obj = o.add<vortexdashObj>();
+  obj.color = color;
+  obj.hole = hole;
+  obj.player = runner;
+}
+
+struct Runner {
+  GameObject& runner;
+  GameObject& hole;
+  vortexdashPlayer& player;
+};
+
+Runner buildRunner(World& w, const Palette& pal) {
+  GameObject& runner = w.create("runner").setTag("Player");
+  runner.add<Rigidbody>().isKinematic = true;
+  runner.add<BoxCollider>(vec3(1.2f), vec3(0, 0.6f, 0)).isTrigger = true;
+  auto& player = runner.add<vortexdashPlayer>();
+  player.speed = kRunnerSpeed;
+  player.objSuckSpeed = kSuckSpeed;
+  player.orangeMat = pal.orange;
+  player.blueMat = pal.blue;
+  player.goodPar = gateSparkle();
+  // The coloured rim round the hole.
+  player.propeller =
+      kit::shape(w, "propeller", Mesh::cylinder, {0, 0.01f, 0}, {2.3f, 0.01f, 2.3f}, pal.orange, &runner);
+
+  // The hole's forward axis points up, so its spin turns it flat on the track; in its own
+  // axes, z is up.
+  GameObject& hole = w.create("hole", &runner).at({0, 0.03f, 0}).rotated({-90, 0, 0});
+  hole.add<SphereCollider>(kHoleRadius).isTrigger = true;
+  auto& vortex = hole.add<vortexdashHole>();
+  vortex.player = runner;
+  vortex.orangePref = holeBurst("orange burst", kit::colours::orange);
+  vortex.bluePref = holeBurst("blue burst", kit::colours::blue);
+  kit::shape(w, "hole disc", Mesh::cylinder, vec3(0), {1.8f, 0.01f, 1.8f}, pal.dark, &hole).rotated(vec3(0));
+  for (float a : {0.0f, 60.0f, 120.0f})
+    kit::shape(w, "swirl", Mesh::cube, {0, 0, 0.03f}, {0.08f, 0.02f, 1.5f}, pal.white, &hole).rotated({0, a, 0});
+
+  GameObject& zone = w.create("suction", &runner).setTag("wc");
+  zone.add<BoxCollider>(kSuctionZone, vec3(0, kSuctionZone.y / 2, 0)).isTrigger = true;
+  return {runner, hole, player};
+}
+
+void buildUi(World& w, vortexdashPlayer& player) {
+  GameObject& canvas = kit::canvas(w);
+  player.joystick = kit::joystick(canvas);
+  GameObject& panel = kit::panel(canvas, "failText", {0, 300}, {980, 260});
+  kit::text(panel, "label", vec2(0), {980, 260}, "WRONG COLOR!", 115);
+  panel.setActive(false);
+  player.failText = panel;
+}
+
+void buildVortexDash(World& w) {
+  Palette pal;
+  buildGround(w, pal);
+  auto [runner, hole, player] = buildRunner(w, pal);
+  kit::camera(w, kCameraAt, kCameraLook, &runner);
+  kit::sun(w);
+
+  for (const Gate& g : kGates) buildGate(w, g, pal);
+  buildFinish(w, pal);
+
+  bool round = false;
+  for (const Cluster& c : kClusters) {
+    int columns = static_cast<int>((c.x1 - c.x0) / kLaneGap + 1e-3f) + 1;  // as many as fit
+    int rows = static_cast<int>((c.z1 - c.z0) / kLaneGap + 1e-3f) + 1;     // as many as fit
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        vec3 at{c.x0 + kLaneGap * column, kObjectSize / 2, c.z0 + kLaneGap * row};
+        buildObject(w, pal, at, c.color, round, hole, runner);
+        round = !round;
+      }
+  }
+
+  GameObject& confetti = w.create("winPar").at({0, 0.5f, kFinishZ + 1}).rotated({-90, 0, 0});
+  auto& burst = confetti.add<ParticleSystem>();
+  burst.looping = false;
+  burst.duration = 1;
+  burst.emissionRate = 120;
+  burst.startLifetime = 1.6f;
+  burst.startSpeed = 9;
+  burst.startSize = 0.25f;
+  burst.startColour = kit::colours::coin;
+  burst.gravityModifier = 1;
+  burst.coneAngle = 40;
+  confetti.setActive(false);
+  player.winPar = confetti;
+
+  buildDecoration(w, pal);
+  buildUi(w, player);
+}
+
+SceneRegistration vortexDash{"vortex dash", buildVortexDash};
+
+}  // namespace
