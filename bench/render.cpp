@@ -27,17 +27,20 @@ class Spinner : public Behaviour {
   void update() override { transform().rotate({0, 90 * Time::deltaTime(), 0}); }
 };
 
-void buildBusyScene(World& w) {
+// Round primitives, or cubes only: the software rasterizer's cost grows with vertices.
+void buildBusyScene(World& w, bool cubesOnly) {
   auto& camera = w.create("camera").at({0, 14, -22});
   camera.transform().lookAt({0, 0, 6});
   camera.add<Camera>();
   w.create("sun").rotated({50, -30, 0}).add<Light>();
   w.create("ground").scaled(6.0f).add<MeshRenderer>(Mesh::plane, makeMaterial("ground", {0.4f, 0.6f, 0.4f, 1}));
 
-  const MaterialRef materials[] = {makeMaterial("red", {0.9f, 0.2f, 0.2f, 1}), makeMaterial("blue", {0.2f, 0.4f, 0.9f, 1}),
-                                   makeMaterial("yellow", {0.95f, 0.85f, 0.2f, 1}),
-                                   makeMaterial("white", {0.95f, 0.95f, 0.95f, 1})};
-  const Mesh meshes[] = {Mesh::cube, Mesh::sphere, Mesh::cylinder, Mesh::capsule};
+  const MaterialRef materials[] = {
+      makeMaterial("red", {0.9f, 0.2f, 0.2f, 1}), makeMaterial("blue", {0.2f, 0.4f, 0.9f, 1}),
+      makeMaterial("yellow", {0.95f, 0.85f, 0.2f, 1}), makeMaterial("white", {0.95f, 0.95f, 0.95f, 1})};
+  const Mesh mixed[] = {Mesh::cube, Mesh::sphere, Mesh::cylinder, Mesh::capsule};
+  const Mesh cubes[] = {Mesh::cube, Mesh::cube, Mesh::cube, Mesh::cube};
+  const Mesh* meshes = cubesOnly ? cubes : mixed;
   const int side = 45;  // 45 x 45 > 2,000
   for (int i = 0; i < kPrimitives; ++i) {
     int x = i % side, z = i / side;
@@ -55,7 +58,8 @@ void buildBusyScene(World& w) {
   // a progress slider and a panel of text.
   auto& canvas = w.create("canvas");
   canvas.add<Canvas>();
-  auto panel = [&](GameObject& parent, const char* name, vec2 at, vec2 size, Colour c, const char* sprite = "rounded") -> GameObject& {
+  auto panel = [&](GameObject& parent, const char* name, vec2 at, vec2 size, Colour c,
+                   const char* sprite = "rounded") -> GameObject& {
     auto& e = createElement(parent, name, at, size);
     auto& image = e.add<Image>();
     image.sprite = sprite;
@@ -73,7 +77,8 @@ void buildBusyScene(World& w) {
   label(top, "LEVEL 12", {-300, 0}, {400, 120}, 70);
   label(top, "$ 98765", {300, 0}, {400, 120}, 70);
   for (int i = 0; i < 4; ++i) {
-    auto& button = panel(canvas, "upgrade", {-390 + 260.0f * static_cast<float>(i), -760}, {240, 240}, {0.2f, 0.6f, 1, 1});
+    auto& button =
+        panel(canvas, "upgrade", {-390 + 260.0f * static_cast<float>(i), -760}, {240, 240}, {0.2f, 0.6f, 1, 1});
     button.add<Button>();
     label(button, "SPEED", {0, 50}, {220, 60}, 40);
     label(button, "$ " + std::to_string(150 * (i + 1)), {0, -50}, {220, 60}, 50);
@@ -82,7 +87,9 @@ void buildBusyScene(World& w) {
   auto& bar = createElement(canvas, "progress", {0, 700}, {900, 50});
   bar.add<Slider>().setValue(0.4f);
   auto& info = panel(canvas, "info", {0, 300}, {900, 400}, {1, 1, 1, 0.85f});
-  for (int i = 0; i < 6; ++i) label(info, "Tap to collect the harvest " + std::to_string(i), {0, 150 - 60.0f * static_cast<float>(i)}, {860, 60}, 44);
+  for (int i = 0; i < 6; ++i)
+    label(info, "Tap to collect the harvest " + std::to_string(i), {0, 150 - 60.0f * static_cast<float>(i)}, {860, 60},
+          44);
 }
 
 void BM_BusySceneFrame(benchmark::State& state) {
@@ -100,7 +107,8 @@ void BM_BusySceneFrame(benchmark::State& state) {
   World world(store);
   world.makeCurrent();
   world.setScreenSize(window->size());
-  world.loadSceneNow("render benchmark", buildBusyScene);
+  const bool cubesOnly = state.range(0) != 0;
+  world.loadSceneNow("render benchmark", [cubesOnly](World& w) { buildBusyScene(w, cubesOnly); });
   // The first frames bake font atlases and size the buffers.
   for (int i = 0; i < 10; ++i) {
     world.frame(1.0f / 60.0f);
@@ -116,7 +124,7 @@ void BM_BusySceneFrame(benchmark::State& state) {
   state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   state.counters["primitives"] = kPrimitives;
 }
-BENCHMARK(BM_BusySceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusySceneFrame)->ArgName("cubesOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

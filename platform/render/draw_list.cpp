@@ -1,7 +1,6 @@
 #include "platform/render/draw_list.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/animator.h"

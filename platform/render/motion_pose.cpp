@@ -1,7 +1,6 @@
 #include "platform/render/motion_pose.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {

@@ -100,12 +100,12 @@ MeshData buildPrimitive(Mesh mesh, int detail) {
   switch (mesh) {
     case Mesh::cube: {
       const float h = 0.5f;
-      b.quad({-h, -h, -h}, {0, 1, 0}, {1, 0, 0}, true);   // front, -z
-      b.quad({h, -h, h}, {0, 1, 0}, {-1, 0, 0}, true);    // back, +z
-      b.quad({-h, -h, h}, {0, 1, 0}, {0, 0, -1}, true);   // left, -x
-      b.quad({h, -h, -h}, {0, 1, 0}, {0, 0, 1}, true);    // right, +x
-      b.quad({-h, h, -h}, {0, 0, 1}, {1, 0, 0}, true);    // top, +y
-      b.quad({-h, -h, -h}, {1, 0, 0}, {0, 0, 1});         // bottom, -y
+      b.quad({-h, -h, -h}, {0, 1, 0}, {1, 0, 0}, true);  // front, -z
+      b.quad({h, -h, h}, {0, 1, 0}, {-1, 0, 0}, true);   // back, +z
+      b.quad({-h, -h, h}, {0, 1, 0}, {0, 0, -1}, true);  // left, -x
+      b.quad({h, -h, -h}, {0, 1, 0}, {0, 0, 1}, true);   // right, +x
+      b.quad({-h, h, -h}, {0, 0, 1}, {1, 0, 0}, true);   // top, +y
+      b.quad({-h, -h, -h}, {1, 0, 0}, {0, 0, 1});        // bottom, -y
       break;
     }
     case Mesh::sphere:
@@ -137,12 +137,18 @@ MeshData buildPrimitive(Mesh mesh, int detail) {
 
 float boundingRadius(Mesh mesh) {
   switch (mesh) {
-    case Mesh::cube: return 0.8661f;
-    case Mesh::sphere: return 0.5f;
-    case Mesh::cylinder: return 1.1181f;
-    case Mesh::capsule: return 1.0f;
-    case Mesh::plane: return 7.0711f;
-    case Mesh::quad: return 0.7072f;
+    case Mesh::cube:
+      return 0.8661f;
+    case Mesh::sphere:
+      return 0.5f;
+    case Mesh::cylinder:
+      return 1.1181f;
+    case Mesh::capsule:
+      return 1.0f;
+    case Mesh::plane:
+      return 7.0711f;
+    case Mesh::quad:
+      return 0.7072f;
   }
   return 1;
 }

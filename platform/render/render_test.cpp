@@ -37,30 +37,30 @@ TEST(PrimitiveMesh, EveryPrimitiveWindsOutwardWithTheDocumentedSize) {
     Mesh mesh;
     vec3 size;
   };
-  const Case cases[] = {{Mesh::cube, {1, 1, 1}},     {Mesh::sphere, {1, 1, 1}}, {Mesh::cylinder, {1, 2, 1}},
-                        {Mesh::capsule, {1, 2, 1}},  {Mesh::plane, {10, 0, 10}}, {Mesh::quad, {1, 1, 0}}};
+  const Case cases[] = {{Mesh::cube, {1, 1, 1}},    {Mesh::sphere, {1, 1, 1}},  {Mesh::cylinder, {1, 2, 1}},
+                        {Mesh::capsule, {1, 2, 1}}, {Mesh::plane, {10, 0, 10}}, {Mesh::quad, {1, 1, 0}}};
   for (const Case& c : cases) {
     for (int detail = 0; detail < kDetailLevels; ++detail) {
-    SCOPED_TRACE(static_cast<int>(c.mesh) * 10 + detail);
-    MeshData m = buildPrimitive(c.mesh, detail);
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    vec3 lo(1e9f), hi(-1e9f);
-    for (auto& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
-    expectNear(hi - lo, c.size, 1e-4f);
-    int wrong = 0;
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const MeshVertex& a = m.vertices.at(m.indices[i]);
-      const MeshVertex& b = m.vertices.at(m.indices[i + 1]);
-      const MeshVertex& d = m.vertices.at(m.indices[i + 2]);
-      vec3 n = glm::cross(b.position - a.position, d.position - a.position);
-      if (glm::length(n) < 1e-7f || glm::dot(n, a.normal + b.normal + d.normal) <= 0) ++wrong;
-    }
-    EXPECT_EQ(wrong, 0);
-    for (auto& v : m.vertices) EXPECT_LE(glm::length(v.position), boundingRadius(c.mesh));
+      SCOPED_TRACE(static_cast<int>(c.mesh) * 10 + detail);
+      MeshData m = buildPrimitive(c.mesh, detail);
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      vec3 lo(1e9f), hi(-1e9f);
+      for (auto& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
+      expectNear(hi - lo, c.size, 1e-4f);
+      int wrong = 0;
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const MeshVertex& a = m.vertices.at(m.indices[i]);
+        const MeshVertex& b = m.vertices.at(m.indices[i + 1]);
+        const MeshVertex& d = m.vertices.at(m.indices[i + 2]);
+        vec3 n = glm::cross(b.position - a.position, d.position - a.position);
+        if (glm::length(n) < 1e-7f || glm::dot(n, a.normal + b.normal + d.normal) <= 0) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0);
+      for (auto& v : m.vertices) EXPECT_LE(glm::length(v.position), boundingRadius(c.mesh));
     }
   }
 }
@@ -69,9 +69,7 @@ class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.world().setScreenSize({1080, 1920});
-    t.build([this](World& w) {
-      cam = &w.create("camera").at({0, 5, -10}).add<Camera>();
-    });
+    t.build([this](World& w) { cam = &w.create("camera").at({0, 5, -10}).add<Camera>(); });
   }
   TestWorld t;
   Camera* cam = nullptr;
@@ -99,8 +97,9 @@ TEST_F(CameraTest, ScreenToWorldAtADepthInvertsWorldToScreen) {
     EXPECT_NEAR(glm::length(glm::cross(p - r.origin, r.direction)), 0.0f, 2e-3f);
   }
   // The ray starts on the near plane.
-  EXPECT_NEAR(glm::dot(cam->screenPointToRay({10, 10}).origin - cam->transform().position(), cam->transform().forward()),
-              cam->nearClip, 1e-4f);
+  EXPECT_NEAR(
+      glm::dot(cam->screenPointToRay({10, 10}).origin - cam->transform().position(), cam->transform().forward()),
+      cam->nearClip, 1e-4f);
 }
 
 TEST_F(CameraTest, DegenerateScreenAndClipValuesGiveFiniteResults) {
@@ -230,8 +229,8 @@ TEST(DrawList, AnimatorMovesTheDrawingNotTheTransform) {
 }
 
 TEST(MotionPose, EveryMotionButNoneIsVisible) {
-  const Motion motions[] = {Motion::idle, Motion::walk,  Motion::run,   Motion::punch, Motion::dance,
-                            Motion::sit,  Motion::swim,  Motion::carry, Motion::fall};
+  const Motion motions[] = {Motion::idle, Motion::walk, Motion::run,   Motion::punch, Motion::dance,
+                            Motion::sit,  Motion::swim, Motion::carry, Motion::fall};
   for (Motion m : motions) {
     SCOPED_TRACE(static_cast<int>(m));
     bool moved = false;

@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/particle_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl/renderer.h"
 
 namespace engine {
@@ -16,35 +15,26 @@ namespace {
 constexpr float kFadeFraction = 0.25f;
 }  // namespace
 
-void Renderer::drawParticles(World& world, const mat4& view, const mat4& projection) {
-  particleData_.clear();
+void Renderer::collectParticles(World& world, const Camera& camera) {
+  const vec3 right = camera.transform().right() * 0.5f, up = camera.transform().up() * 0.5f;
+  vec2 uv0, uv1;
+  GLuint atlas = 0;
   for (auto& owned : world.objects()) {
     const GameObject& o = *owned;
     if (!o.activeInHierarchy()) continue;
     for (const ParticleSystem* ps : o.getAll<ParticleSystem>()) {
-      if (!ps->enabled()) continue;
+      if (!ps->enabled() || ps->particles().empty()) continue;
+      if (!atlas) atlas = font_.shape(Font::Shape::disc, uv0, uv1);
       for (const Particle& p : ps->particles()) {
+        if (!finite(p.position) || !std::isfinite(p.size) || !(p.size > 0)) continue;
         float fade = 1;
         if (p.startLifetime > 0) fade = std::clamp(p.remainingLifetime / (p.startLifetime * kFadeFraction), 0.0f, 1.0f);
-        if (!finite(p.position) || !std::isfinite(p.size)) continue;
-        particleData_.insert(particleData_.end(), {p.position.x, p.position.y, p.position.z, std::max(p.size, 0.0f),
-                                                   p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade});
+        const vec3 r = right * p.size, u = up * p.size;
+        const vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        worldQuads_.add(atlas, corners, uv0, uv1, {p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade});
       }
     }
   }
-  if (particleData_.empty()) return;
-  glUseProgram(particleProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uView"), 1, GL_FALSE, glm::value_ptr(view));
-  glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uProjection"), 1, GL_FALSE, glm::value_ptr(projection));
-  glBindVertexArray(particleVao_);
-  particleBuffer_.upload(GL_ARRAY_BUFFER, particleData_.data(), particleData_.size() * sizeof(float));
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleData_.size() / 8));
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct Range {
 };
 // Latin with the extended-A block, typographic quotes and dashes, bullet, ellipsis,
 // euro, arrows and a star: what labels in a small game need.
-constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x2013, 2}, {0x2018, 6}, {0x2022, 1},
+constexpr Range kRanges[] = {{32, 95},    {160, 224},  {0x2013, 2}, {0x2018, 6}, {0x2022, 1},
                              {0x2026, 1}, {0x20AC, 1}, {0x2190, 4}, {0x2605, 1}};
 constexpr uint32_t kMaxCode = 0x2606;
 }  // namespace
@@ -252,11 +252,15 @@ GLuint Font::layout(std::string_view utf8, const TextStyle& style, vec2 origin, 
 
   const float lineHeight = a.lineHeight[f] * k;
   const float total = lineHeight * static_cast<float>(lines.size());
-  float top = style.alignY > 0 ? origin.y + box.y : style.alignY < 0 ? origin.y + total : origin.y + (box.y + total) * 0.5f;
+  float top = style.alignY > 0   ? origin.y + box.y
+              : style.alignY < 0 ? origin.y + total
+                                 : origin.y + (box.y + total) * 0.5f;
   const float iw = 1.0f / static_cast<float>(a.width), ih = 1.0f / static_cast<float>(a.height);
   for (size_t i = 0; i < lines.size(); ++i) {
     float baseline = top - a.ascent[f] * k - lineHeight * static_cast<float>(i);
-    float x = style.alignX < 0 ? origin.x : style.alignX > 0 ? origin.x + box.x - widths[i] : origin.x + (box.x - widths[i]) * 0.5f;
+    float x = style.alignX < 0   ? origin.x
+              : style.alignX > 0 ? origin.x + box.x - widths[i]
+                                 : origin.x + (box.x - widths[i]) * 0.5f;
     for (uint32_t c : lines[i]) {
       const stbtt_packedchar& g = glyph(c);
       if (g.x1 > g.x0 && c != ' ') {

@@ -13,8 +13,8 @@ namespace engine {
 struct TextStyle {
   float size = 32;  // pixel height of a line's em square
   bool bold = false;
-  int alignX = 0;  // -1 left, 0 centre, 1 right
-  int alignY = 0;  // -1 bottom, 0 middle, 1 top
+  int alignX = 0;     // -1 left, 0 centre, 1 right
+  int alignY = 0;     // -1 bottom, 0 middle, 1 top
   bool wrap = false;  // break lines at spaces to fit the box width
 };
 

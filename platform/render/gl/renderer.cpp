@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <cstddef>
 #include <fstream>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -133,35 +132,6 @@ void main() {
 }
 )";
 
-const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iCentreSize;
-layout(location = 2) in vec4 iColour;
-uniform mat4 uView;
-uniform mat4 uProjection;
-out vec2 vCorner;
-out vec4 vColour;
-void main() {
-  vec4 centre = uView * vec4(iCentreSize.xyz, 1.0);
-  centre.xy += aCorner * iCentreSize.w;
-  gl_Position = uProjection * centre;
-  vCorner = aCorner * 2.0;
-  vColour = iColour;
-}
-)";
-
-const char* kParticleFragment = R"(
-precision mediump float;
-in vec2 vCorner;
-in vec4 vColour;
-layout(location = 0) out vec4 fragColour;
-void main() {
-  float d = dot(vCorner, vCorner);
-  if (d > 1.0) discard;
-  fragColour = vec4(vColour.rgb, vColour.a * (1.0 - smoothstep(0.5, 1.0, d)));
-}
-)";
-
 vec4 toVec4(Colour c) { return {c.r, c.g, c.b, c.a}; }
 
 constexpr float kBandFull = 2;  // past either end of [-1, 1]: no band cut
@@ -173,7 +143,8 @@ constexpr float kTinyBelowPixels = 12;
 
 void QuadBatch::add(GLuint texture, const vec3 (&c)[4], vec2 uv0, vec2 uv1, vec4 colour) {
   if (runs.empty() || runs.back().texture != texture) runs.push_back({texture, vertices.size(), 0});
-  const QuadVertex v[4] = {{c[0], uv0, colour}, {c[1], {uv1.x, uv0.y}, colour}, {c[2], uv1, colour}, {c[3], {uv0.x, uv1.y}, colour}};
+  const QuadVertex v[4] = {
+      {c[0], uv0, colour}, {c[1], {uv1.x, uv0.y}, colour}, {c[2], uv1, colour}, {c[3], {uv0.x, uv1.y}, colour}};
   for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(v[i]);
   runs.back().count += 6;
 }
@@ -187,9 +158,8 @@ Renderer::~Renderer() {
       glDeleteBuffers(1, &m.vertices);
       glDeleteBuffers(1, &m.indices);
     }
-  GLuint buffers[] = {instanceBuffer_.id, particleBuffer_.id, quadBuffer_.id, particleCorners_};
-  glDeleteBuffers(4, buffers);
-  glDeleteVertexArrays(1, &particleVao_);
+  GLuint buffers[] = {instanceBuffer_.id, quadBuffer_.id};
+  glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteTextures(1, &whiteTexture_);
   for (auto& [name, id] : textures_)
@@ -199,7 +169,6 @@ Renderer::~Renderer() {
   glDeleteRenderbuffers(1, &depthBuffer_);
   for (GLuint p : meshPrograms_) glDeleteProgram(p);
   glDeleteProgram(quadProgram_);
-  glDeleteProgram(particleProgram_);
 }
 
 bool Renderer::init(const std::string& fontFolder, std::string& error) {
@@ -209,15 +178,15 @@ bool Renderer::init(const std::string& fontFolder, std::string& error) {
   if (meshPrograms_[0])
     meshPrograms_[1] = gpu::program(kMeshVertex, kMeshFragment, error, (copies + "#define SHAPED 1\n").c_str());
   if (meshPrograms_[1]) quadProgram_ = gpu::program(kQuadVertex, kQuadFragment, error);
-  if (quadProgram_) particleProgram_ = gpu::program(kParticleVertex, kParticleFragment, error);
-  if (!particleProgram_) return false;
+  if (!quadProgram_) return false;
 
   glGenBuffers(1, &instanceBuffer_.id);
   GLint align = 256;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
   align = std::max(align, 1);
   const size_t chunkBytes = kCopies * sizeof(Instance);
-  chunkStride_ = (chunkBytes + static_cast<size_t>(align) - 1) / static_cast<size_t>(align) * static_cast<size_t>(align);
+  chunkStride_ =
+      (chunkBytes + static_cast<size_t>(align) - 1) / static_cast<size_t>(align) * static_cast<size_t>(align);
   struct CopyVertex {
     MeshVertex v;
     float copy;
@@ -256,21 +225,6 @@ bool Renderer::init(const std::string& fontFolder, std::string& error) {
       glEnableVertexAttribArray(3);
       glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
     }
-
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  glGenBuffers(1, &particleCorners_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  particleBuffer_.upload(GL_ARRAY_BUFFER, nullptr, 0);
-  for (GLuint a = 1; a <= 2; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>((a - 1) * 4 * sizeof(float)));
-  }
 
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
@@ -376,18 +330,18 @@ void Renderer::render(World& world, int width, int height) {
     // seen through the camera flips that to clockwise on screen.
     glFrontFace(GL_CW);
     drawMeshes(world, viewProjection, view, *camera);
-    drawParticles(world, view, projection);
   }
 
   worldQuads_.clear();
   uiQuads_.clear();
+  if (camera) collectParticles(world, *camera);
   collectUi(world);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   if (camera) {
     collectTextMeshes(world);
-    // See-through text and world canvases: tested against the scene, hiding nothing.
+    // Particles, text and world canvases: tested against the scene, hiding nothing.
     glDepthMask(GL_FALSE);
     drawQuads(worldQuads_, viewProjection);
     glDepthMask(GL_TRUE);
@@ -415,13 +369,15 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
   }
   for (vec4& p : planes) p /= std::max(glm::length(vec3(p)), 1e-12f);
   // Pixels per unit of size at distance 1, for choosing the coarse meshes.
-  const float focal = static_cast<float>(height_) * 0.5f / std::tan(glm::radians(clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float focal =
+      static_cast<float>(height_) * 0.5f / std::tan(glm::radians(clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
   const float nearest = std::max(camera.nearClip, 1e-3f);
 
   for (size_t i = 0; i < draws_.size(); ++i) {
     const MeshDraw& d = draws_[i];
     vec3 centre(d.model[3]);
-    float scale = std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
+    float scale =
+        std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
     float radius = boundingRadius(d.mesh) * scale * (1 + std::max(d.bulge, 0.0f) + std::max(d.swell, 0.0f));
     if (!std::isfinite(radius) || !finite(centre)) continue;
     bool inside = true;
@@ -473,7 +429,8 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
       if (i > b.begin && (i - b.begin) % kCopies == 0) at = (at + perChunk - 1) / perChunk * perChunk;
       const MeshDraw& d = draws_[items_[i].draw];
       bool banded = d.bandFrom > -1 || d.bandTo < 1;
-      instances_[at++] = {d.model, toVec4(d.colour),
+      instances_[at++] = {d.model,
+                          toVec4(d.colour),
                           {d.bulge, d.swell, banded ? d.bandFrom : -kBandFull, banded ? d.bandTo : kBandFull}};
       if (i + 1 == b.end) at = (at + perChunk - 1) / perChunk * perChunk;
     }

@@ -6,9 +6,9 @@
 
 #include "platform/core/math.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/primitive_mesh.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/primitive_mesh.h"
 
 namespace engine {
 
@@ -84,7 +84,8 @@ class Renderer {
   };
   // Returns the next chunk of the uniform data.
   size_t drawMeshBatch(const Batch& batch, size_t chunk);
-  void drawParticles(World& world, const mat4& view, const mat4& projection);
+  // Particles as camera-facing discs into worldQuads_: one quad each, no per-particle draw.
+  void collectParticles(World& world, const Camera& camera);
   void collectTextMeshes(World& world);
   // Screen canvases into uiQuads_ (pixels), world canvases into worldQuads_.
   void collectUi(World& world);
@@ -93,12 +94,10 @@ class Renderer {
 
   Font font_;
   GLuint meshPrograms_[2] = {};  // plain, shaped
-  GLuint quadProgram_ = 0, particleProgram_ = 0;
+  GLuint quadProgram_ = 0;
   GpuMesh meshes_[kMeshKinds][kDetailLevels];
-  gpu::Buffer instanceBuffer_;    // uniform data, in chunks of chunkStride_ bytes
+  gpu::Buffer instanceBuffer_;  // uniform data, in chunks of chunkStride_ bytes
   size_t chunkStride_ = 0;
-  GLuint particleVao_ = 0, particleCorners_ = 0;
-  gpu::Buffer particleBuffer_;
   GLuint quadVao_ = 0;
   gpu::Buffer quadBuffer_;
   GLuint whiteTexture_ = 0;
@@ -114,7 +113,6 @@ class Renderer {
   std::vector<Batch> batches_;
   QuadBatch worldQuads_, uiQuads_;
   std::vector<GlyphQuad> glyphs_;
-  std::vector<float> particleData_;
 };
 
 }  // namespace engine

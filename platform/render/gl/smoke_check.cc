@@ -22,7 +22,9 @@ struct Image {
   int w = 0, h = 0;
   const unsigned char* p = nullptr;
   // x right, y up from the bottom row, as the engine counts screen pixels.
-  const unsigned char* at(int x, int y) const { return p + (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3; }
+  const unsigned char* at(int x, int y) const {
+    return p + (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+  }
 };
 
 // Same hue and saturation as `c`, at any brightness: lit and shaded faces both count.
@@ -35,12 +37,15 @@ bool sameColour(const unsigned char* px, Colour c, float tolerance = 0.15f) {
 }
 
 bool near(const unsigned char* px, Colour c, int tolerance = 40) {
-  return std::abs(px[0] - c.r * 255) < tolerance && std::abs(px[1] - c.g * 255) < tolerance && std::abs(px[2] - c.b * 255) < tolerance;
+  return std::abs(px[0] - c.r * 255) < tolerance && std::abs(px[1] - c.g * 255) < tolerance &&
+         std::abs(px[2] - c.b * 255) < tolerance;
 }
 
 // The fraction of pixels in [x0, x1) x [y0, y1) that pass the test.
-double fraction(const Image& im, int x0, int y0, int x1, int y1, const std::function<bool(const unsigned char*)>& test) {
-  x0 = std::clamp(x0, 0, im.w), x1 = std::clamp(x1, 0, im.w), y0 = std::clamp(y0, 0, im.h), y1 = std::clamp(y1, 0, im.h);
+double fraction(const Image& im, int x0, int y0, int x1, int y1,
+                const std::function<bool(const unsigned char*)>& test) {
+  x0 = std::clamp(x0, 0, im.w), x1 = std::clamp(x1, 0, im.w), y0 = std::clamp(y0, 0, im.h),
+  y1 = std::clamp(y1, 0, im.h);
   long hits = 0, total = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x, ++total) hits += test(im.at(x, y)) ? 1 : 0;
@@ -75,7 +80,8 @@ int main(int argc, char** argv) {
       const unsigned char* px = im.at(x, y);
       colours.insert((px[0] >> 4) << 8 | (px[1] >> 4) << 4 | (px[2] >> 4));
     }
-  ok &= report(colours.size() >= 16, "more than one flat colour: distinct colours", static_cast<double>(colours.size()));
+  ok &=
+      report(colours.size() >= 16, "more than one flat colour: distinct colours", static_cast<double>(colours.size()));
 
   // The screen canvas: 1080 x 1920 scaled to fit, centred.
   float scale = std::min(im.w / 1080.0f, im.h / 1920.0f);
@@ -84,8 +90,10 @@ int main(int argc, char** argv) {
   // Inset past the rounded corners.
   int lx0 = px(SmokeLayout::kLabelMin.x + 60, barX), lx1 = px(SmokeLayout::kLabelMax.x - 60, barX);
   int ly0 = px(SmokeLayout::kLabelMin.y + 20, barY), ly1 = px(SmokeLayout::kLabelMax.y - 20, barY);
-  double text = fraction(im, lx0, ly0, lx1, ly1, [](const unsigned char* p) { return near(p, SmokeLayout::kLabelColour); });
-  double panel = fraction(im, lx0, ly0, lx1, ly1, [](const unsigned char* p) { return near(p, SmokeLayout::kPanelColour); });
+  double text =
+      fraction(im, lx0, ly0, lx1, ly1, [](const unsigned char* p) { return near(p, SmokeLayout::kLabelColour); });
+  double panel =
+      fraction(im, lx0, ly0, lx1, ly1, [](const unsigned char* p) { return near(p, SmokeLayout::kPanelColour); });
   ok &= report(text > 0.03 && text < 0.6, "label region holds text-coloured pixels", text);
   ok &= report(panel > 0.3, "label region shows its panel around the text", panel);
 
@@ -94,9 +102,8 @@ int main(int argc, char** argv) {
                          [](const unsigned char* p) { return sameColour(p, SmokeLayout::kCubeColour); });
   ok &= report(cube > 0.9, "cube region holds the cube's material colour", cube);
 
-  double sparks = fraction(im, 0, im.h / 2, im.w / 2, im.h, [](const unsigned char* p) {
-    return sameColour(p, SmokeLayout::kParticleColour, 0.2f);
-  });
+  double sparks = fraction(im, 0, im.h / 2, im.w / 2, im.h,
+                           [](const unsigned char* p) { return sameColour(p, SmokeLayout::kParticleColour, 0.2f); });
   ok &= report(sparks > 0.001, "particles show above and left of the cube", sparks);
 
   stbi_image_free(pixels);

@@ -19,7 +19,11 @@ void buildRenderSmoke(World& w) {
   w.create("sun").rotated({50, -30, 0}).add<Light>();
 
   w.create("ground").add<MeshRenderer>(Mesh::plane, makeMaterial("ground", {0.35f, 0.55f, 0.35f, 1}));
-  w.create("cube").at(cubeAt).scaled(1.5f).rotated({0, 20, 0}).add<MeshRenderer>(Mesh::cube, makeMaterial("red", L::kCubeColour));
+  w.create("cube")
+      .at(cubeAt)
+      .scaled(1.5f)
+      .rotated({0, 20, 0})
+      .add<MeshRenderer>(Mesh::cube, makeMaterial("red", L::kCubeColour));
   w.create("sphere").at({-2.2f, 0.5f, 1}).add<MeshRenderer>(Mesh::sphere, makeMaterial("blue", {0.2f, 0.4f, 0.95f, 1}));
   auto& banded = w.create("cylinder").at({2.2f, 1, 1.5f});
   auto& bands = banded.add<MeshRenderer>(Mesh::cylinder, makeMaterial("yellow", {0.95f, 0.85f, 0.2f, 1}));
@@ -49,7 +53,8 @@ void buildRenderSmoke(World& w) {
   auto& canvas = w.create("canvas");
   canvas.add<Canvas>();
   vec2 labelSize = L::kLabelMax - L::kLabelMin;
-  auto& panel = createElement(canvas, "panel", (L::kLabelMin + L::kLabelMax) * 0.5f - Canvas::kReferenceSize * 0.5f, labelSize);
+  auto& panel =
+      createElement(canvas, "panel", (L::kLabelMin + L::kLabelMax) * 0.5f - Canvas::kReferenceSize * 0.5f, labelSize);
   auto& image = panel.add<Image>();
   image.sprite = "rounded";
   image.colour = L::kPanelColour;

@@ -12,7 +12,6 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 # A random first display number keeps parallel runs from racing for the same one.
 in_display() { xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24" "$@"; }
-run() { "$arcade" --data "$out/data" --scene "render smoke" "$@"; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 case $case_name in

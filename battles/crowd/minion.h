@@ -1,0 +1,66 @@
+#pragma once
+// The minion crowd units of the two sides, `minionOfOurs` (the player's side, tag
+// "ourMinion") and `minionOfEnemy` (tag "enemyMinion"): twins with the same fields that differ
+// in their target tag, the damage they deal and where they are parked at death. A unit that
+// touches a multiplier ball gains copies of itself. Also the unit spawner of the minion battle.
+#include <limits>
+#include <vector>
+
+#include "battles/crowd/crowd_unit.h"
+#include "platform/core/engine.h"
+#include "platform/nav/nav_agent.h"
+
+namespace crowd {
+enum class Side { ours, enemy };
+}
+
+template <crowd::Side S>
+class minionUnit : public engine::Behaviour {
+ public:
+  bool dead = false;
+  bool collided = false;
+  engine::Controller animWalk;
+  engine::Controller animPunch;
+  std::vector<engine::Ref<engine::GameObject>> targets;
+  engine::Ref<engine::GameObject> closest;
+  engine::Ref<engine::GameObject> oneEnemy;
+  engine::Template destroyPar;
+  engine::Template minion;  // a unit of the same side, copied by multiplier balls
+  float distance = std::numeric_limits<float>::infinity();
+  float hp = crowd::kStartHp;
+  engine::vec3 pos{0, 0, 0};
+  engine::Ref<engine::NavMeshAgent> agent;
+
+  void start() override;
+  void update() override;
+  void onTriggerEnter(engine::GameObject& other) override;
+  void onTriggerStay(engine::GameObject& other) override;
+  void onTriggerExit(engine::GameObject& other) override;
+
+  void getTarget();
+  void begin();
+  void checkTarget();
+  void move();
+  void kill();
+
+ private:
+  static const crowd::UnitRules& rules();
+  void multiplyAt(engine::GameObject& ball);
+};
+
+using minionOfOurs = minionUnit<crowd::Side::ours>;
+using minionOfEnemy = minionUnit<crowd::Side::enemy>;
+extern template class minionUnit<crowd::Side::ours>;
+extern template class minionUnit<crowd::Side::enemy>;
+
+// Releases one unit per second while its stock lasts, at its own x and y and at one of three
+// z values drawn for each release. The minion battle sets `count` from the delivered eggs.
+class minionEnemySpawner : public engine::Behaviour {
+ public:
+  int count = 0;
+  engine::Template minion;
+  float zPos = 0;
+
+  void start() override;
+  void spawn();
+};
