@@ -57,6 +57,48 @@ GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target) {
   return o;
 }
 
+GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent,
+                     const ConfettiLook& look) {
+  GameObject& o = w.create(std::move(name), parent);
+  if (parent)
+    o.atLocal(position);
+  else
+    o.at(position);
+  o.rotated({-90, 0, 0});  // the cone points up
+  auto& p = o.add<ParticleSystem>();
+  p.emissionRate = look.rate;
+  p.startSpeed = look.speed;
+  p.startLifetime = look.lifetime;
+  p.startSize = look.size;
+  p.coneAngle = look.coneAngle;
+  p.gravityModifier = look.gravity;
+  p.startColour = colour;
+  p.useUnscaledTime = look.unscaledTime;
+  if (look.showerFor > 0) {
+    p.looping = false;
+    p.duration = look.showerFor;
+  }
+  o.setActive(false);
+  return o;
+}
+
+ParticleSystem& burst(GameObject& root, Colour colour, int count, const BurstLook& look) {
+  auto& p = root.add<ParticleSystem>();
+  p.looping = false;
+  // The pieces all leave at once; a short cycle leaves the object's end to the last one's death.
+  p.duration = 0.2f;
+  p.emissionRate = 0;
+  p.bursts = {{0, count}};
+  p.startSpeed = look.speed;
+  p.startLifetime = look.lifetime;
+  p.startSize = look.size;
+  p.gravityModifier = look.gravity;
+  p.startColour = colour;
+  p.shape = ParticleSystem::Shape::sphere;
+  p.destroyWhenFinished = true;
+  return p;
+}
+
 GameObject& canvas(World& w, std::string name) {
   GameObject& o = w.create(std::move(name));
   o.add<Canvas>();

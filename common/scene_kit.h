@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/particle_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/follow_camera.h"
@@ -64,6 +65,35 @@ GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const M
 GameObject& sun(World& w);
 // A camera at a position looking at a point; follows `target` at the resulting offset when given.
 GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target = nullptr);
+
+// --- effects ---
+
+// How a confetti shower looks. The defaults are a light shower on unscaled time, since a win
+// usually stops the time scale and its shower must keep playing.
+struct ConfettiLook {
+  float rate = 60;  // pieces per second
+  float speed = 6;
+  float lifetime = 1.6f;  // seconds
+  float size = 0.14f;
+  float coneAngle = 35;  // degrees around straight up
+  float gravity = 0.5f;  // times the world's
+  bool unscaledTime = true;
+  float showerFor = 0;  // seconds of emission each time it is shown; 0 rains while shown
+};
+// A shower shooting upward, hidden until shown; it starts over each time it is shown.
+GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent = nullptr,
+                     const ConfettiLook& look = {});
+
+// How the pieces of a one-shot burst move.
+struct BurstLook {
+  float speed = 4;
+  float lifetime = 0.6f;  // seconds
+  float size = 0.18f;
+  float gravity = 0.6f;  // times the world's
+};
+// Gives `root` one burst of `count` pieces all round it, and removes `root` once they are gone.
+// For effect templates; set the returned system's shape for a fountain instead.
+engine::ParticleSystem& burst(GameObject& root, Colour colour, int count, const BurstLook& look = {});
 
 // --- screen interface ---
 

@@ -43,18 +43,7 @@ const Controller& punchAnimation() {
 
 Template deathEffect(const Look& look) {
   return Template{std::string(look.name) + " death", [spark = look.spark](GameObject& root) {
-                    ParticleSystem& fx = root.add<ParticleSystem>();
-                    fx.looping = false;
-                    fx.duration = 0.3f;
-                    fx.emissionRate = 0;
-                    fx.bursts = {{0, 18}};
-                    fx.startLifetime = 0.6f;
-                    fx.startSpeed = 3;
-                    fx.startSize = 0.12f;
-                    fx.startColour = spark;
-                    fx.shape = ParticleSystem::Shape::sphere;
-                    fx.gravityModifier = 0.5f;
-                    fx.destroyWhenFinished = true;
+                    kit::burst(root, spark, 18, kit::BurstLook{3, 0.6f, 0.12f, 0.5f});
                   }};
 }
 

@@ -1,7 +1,6 @@
 #include "runners/common/runner_scene.h"
 
 #include "common/scene_kit.h"
-#include "platform/physics/particle_system.h"
 
 using namespace engine;
 
@@ -17,19 +16,8 @@ GameObject& runnerObject(World& w, vec3 box, std::string name) {
 }
 
 GameObject& winConfetti(World& w, std::string name, vec3 localPosition, GameObject* parent) {
-  GameObject& o = w.create(std::move(name), parent);
-  o.atLocal(localPosition).rotated({-90, 0, 0});
-  ParticleSystem& fx = o.add<ParticleSystem>();
-  fx.emissionRate = 80;
-  fx.startSpeed = 6;
-  fx.startLifetime = 2.5f;
-  fx.startSize = 0.15f;
-  fx.coneAngle = 40;
-  fx.gravityModifier = 0.6f;
-  fx.startColour = kit::colours::coin;
-  fx.useUnscaledTime = true;
-  o.setActive(false);
-  return o;
+  return kit::confetti(w, std::move(name), localPosition, kit::colours::coin, parent,
+                       {.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f});
 }
 
 }  // namespace runners

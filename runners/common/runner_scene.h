@@ -6,9 +6,10 @@
 
 namespace runners {
 
-// The runner's root object, tagged "Player": a trigger box standing on the ground (its bottom
-// at the object's origin) on one kinematic body, so that the triggers of things it carries
-// (stacked items, their colliders) belong to the same body and never touch the runner's own.
+// The root object of a runner moved by its transform, tagged "Player": a trigger box standing
+// on the ground (its bottom at the object's origin) on one kinematic body. The body gets its
+// contacts with the track's triggers reported, and makes the triggers of things it carries
+// (stacked items, their colliders) part of it, so they never touch the runner's own.
 engine::GameObject& runnerObject(engine::World& w, engine::vec3 box, std::string name = "player");
 
 // The win panel's effect: gold confetti shooting upward, hidden until the win shows it. It

@@ -6,7 +6,6 @@
 
 #include "common/scene_kit.h"
 #include "idle/carry/boat/boat.h"
-#include "platform/physics/particle_system.h"
 #include "runners/common/level_flow.h"
 
 using namespace engine;
@@ -255,16 +254,9 @@ void buildLevel(World& w, const Layout& l) {
   player.capacityText = &mesh;
   label.add<FollowCamera>(boat);
 
-  GameObject& confetti = w.create("win particles", &boat).atLocal({0, 1, 0}).rotated({-90, 0, 0});
-  auto& burst = confetti.add<ParticleSystem>();
-  burst.startColour = kit::colours::coin;
-  burst.startSize = 0.25f;
-  burst.startSpeed = 6;
-  burst.startLifetime = 1.5f;
-  burst.emissionRate = 60;
-  burst.gravityModifier = 0.6f;
-  confetti.setActive(false);
-  player.winPar = &confetti;
+  player.winPar =
+      &kit::confetti(w, "win particles", {0, 1, 0}, kit::colours::coin, &boat,
+                     {.lifetime = 1.5f, .size = 0.25f, .coneAngle = 25, .gravity = 0.6f, .unscaledTime = false});
 
   buildInterface(w, player);
 }

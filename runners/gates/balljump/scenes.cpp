@@ -136,7 +136,7 @@ balljumpPlayer& buildRunner(World& w) {
     player.*balls[i] = &ball;
   }
   player.destroyPar = gates::burstEffect("block burst", kit::colours::coin);
-  player.winPar = &gates::confetti(w, "winPar", {0, 1, 1}, &runner);
+  player.winPar = &kit::confetti(w, "winPar", {0, 1, 1}, kit::colours::coin, &runner);
   return player;
 }
 

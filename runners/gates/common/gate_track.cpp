@@ -1,7 +1,5 @@
 #include "runners/gates/common/gate_track.h"
 
-#include "platform/physics/particle_system.h"
-
 using namespace engine;
 
 namespace gates {
@@ -13,15 +11,6 @@ constexpr float kLabelSize = 0.7f;
 constexpr float kFinishSquare = 0.5f;
 
 }  // namespace
-
-GameObject& transformRunner(World& w, vec3 box) {
-  GameObject& runner = w.create("player").setTag("Player");
-  runner.add<BoxCollider>(box, vec3(0, box.y / 2, 0)).isTrigger = true;
-  Rigidbody& body = runner.add<Rigidbody>();
-  body.isKinematic = true;
-  body.useGravity = false;
-  return runner;
-}
 
 void trackGround(World& w, float fromZ, float toZ, float width, Colour track, Colour land) {
   float length = toZ - fromZ;
@@ -70,40 +59,7 @@ GameObject& finishLine(World& w, std::string tag, float z, float width, float he
 }
 
 Template burstEffect(std::string name, Colour colour, int count) {
-  return Template{name, [colour, count](GameObject& root) {
-                    auto& p = root.add<ParticleSystem>();
-                    p.looping = false;
-                    p.duration = 0.3f;
-                    p.emissionRate = 0;
-                    p.bursts = {{0, count}};
-                    p.startLifetime = 0.6f;
-                    p.startSpeed = 4;
-                    p.startSize = 0.18f;
-                    p.startColour = colour;
-                    p.gravityModifier = 0.6f;
-                    p.shape = ParticleSystem::Shape::sphere;
-                    p.destroyWhenFinished = true;
-                  }};
-}
-
-GameObject& confetti(World& w, std::string name, vec3 position, GameObject* parent) {
-  GameObject& o = w.create(std::move(name), parent);
-  if (parent)
-    o.atLocal(position);
-  else
-    o.at(position);
-  o.rotated(vec3(-90, 0, 0));  // emits upward
-  auto& p = o.add<ParticleSystem>();
-  p.emissionRate = 60;
-  p.startLifetime = 1.6f;
-  p.startSpeed = 6;
-  p.startSize = 0.14f;
-  p.startColour = kit::colours::coin;
-  p.gravityModifier = 0.5f;
-  p.coneAngle = 35;
-  p.useUnscaledTime = true;
-  o.setActive(false);
-  return o;
+  return Template{name, [colour, count](GameObject& root) { kit::burst(root, colour, count); }};
 }
 
 }  // namespace gates

@@ -1,16 +1,12 @@
 #pragma once
 // Scene pieces of gate-runner tracks: see-through value gates with a label facing the runner,
-// a finish line, and the particle effects the gates and the win panel show.
+// a finish line, and the bursts the gates show.
 #include <span>
 #include <string>
 
 #include "common/scene_kit.h"
 
 namespace gates {
-
-// A runner moved by its transform: tagged "Player", with a trigger box standing on its origin
-// and a kinematic body, so that its contacts with the track's triggers are reported.
-engine::GameObject& transformRunner(engine::World& w, engine::vec3 box);
 
 // The track strip from `fromZ` to `toZ`, with open land around it.
 void trackGround(engine::World& w, float fromZ, float toZ, float width, engine::Colour track, engine::Colour land);
@@ -41,9 +37,5 @@ engine::GameObject& finishLine(engine::World& w, std::string tag, float z, float
 
 // An effect template: one burst of particles that removes itself once they are gone.
 engine::Template burstEffect(std::string name, engine::Colour colour, int count = 24);
-
-// A hidden confetti shower; it keeps playing while the time scale is 0, as win effects must.
-engine::GameObject& confetti(engine::World& w, std::string name, engine::vec3 position,
-                             engine::GameObject* parent = nullptr);
 
 }  // namespace gates

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/runner_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/flower/flower.h"
 
@@ -100,7 +101,7 @@ void buildStages(World& w, GameObject& runner, flowerPlayer& player, const Palet
 }
 
 flowerPlayer& buildRunner(World& w, const Palette& c) {
-  GameObject& runner = gates::transformRunner(w, kRunnerBox);
+  GameObject& runner = runners::runnerObject(w, kRunnerBox);
   flowerPlayer& player = runner.add<flowerPlayer>();
   player.rb = runner.get<Rigidbody>();
   part(w, "pot", runner, Mesh::cylinder, {0, kPotTop / 2, 0}, {0.7f, kPotTop / 2, 0.7f}, c.pot);
@@ -108,7 +109,7 @@ flowerPlayer& buildRunner(World& w, const Palette& c) {
   buildStages(w, runner, player, c);
   player.waterParticle = gates::burstEffect("water splash", kit::colours::water);
   player.scissorsParticle = gates::burstEffect("cut leaves", c.leaf->colour);
-  player.winParticle = &gates::confetti(w, "winParticle", {0, 1, 0.5f}, &runner);
+  player.winParticle = &kit::confetti(w, "winParticle", {0, 1, 0.5f}, kit::colours::coin, &runner);
   return player;
 }
 

@@ -1,7 +1,5 @@
 #include "runners/gates/getarmy/getarmy.h"
 
-#include <string>
-
 #include "runners/common/counting.h"
 #include "runners/common/level_flow.h"
 #include "runners/common/runner_motion.h"
@@ -23,12 +21,6 @@ constexpr const char* kNextScene = "get gun";
 // The vehicle shown for any army level past the table.
 constexpr int kTopVehicle = 8;
 
-void saveScreenshot(World& world) {
-  if (!world.screenshot) return;  // headless: there is no frame to save
-  const std::string& folder = world.dataFolder();
-  world.screenshot(folder.empty() ? std::string("screen.jpg") : folder + "/screen.jpg");
-}
-
 }  // namespace
 
 void getarmyPlayer::start() {
@@ -41,7 +33,7 @@ void getarmyPlayer::update() {
   if (!done) desiredPos = runners::steer(transform(), joystick, kSteerSpeed);
   runners::clampX(transform(), kMinX, kMaxX);
   runners::floorCounter(count, kLowestArmy);
-  if (Input::getKeyDown("p")) saveScreenshot(world());
+  if (Input::getKeyDown("p")) world().saveScreenshot();
 }
 
 void getarmyPlayer::fixedUpdate() {

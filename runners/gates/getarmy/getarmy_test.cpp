@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runners/gates/common/gate_scene_test.h"
 
@@ -65,6 +66,20 @@ TEST_F(ArmyTest, GetGunLeadsToItself) {
   EXPECT_TRUE(player->done);
   t().seconds(3.1f);
   EXPECT_EQ(t().requestedScene(), "get gun");
+}
+
+// The debug key saves the frame mid-run without touching the run.
+TEST_F(ArmyTest, PSavesAScreenshot) {
+  open("get army");
+  std::vector<std::string> saved;
+  t().world().screenshot = [&](const std::string& path) {
+    saved.push_back(path);
+    return true;
+  };
+  t().tapKey("p");
+  t().step();
+  EXPECT_EQ(saved, std::vector<std::string>{"screen.jpg"});
+  EXPECT_FALSE(player->done);
 }
 
 TEST_F(ArmyTest, LoweringGateTakesTwoLevelsButNeverBelowOne) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/runner_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/getarmy/getarmy.h"
 
@@ -133,14 +134,14 @@ void buildVehicles(World& w, GameObject& runner, getarmyPlayer& player) {
 }
 
 getarmyPlayer& buildRunner(World& w, const Track& track) {
-  GameObject& runner = gates::transformRunner(w, kRunnerBox);
+  GameObject& runner = runners::runnerObject(w, kRunnerBox);
   getarmyPlayer& player = runner.add<getarmyPlayer>();
   player.speed = track.speed;
   buildVehicles(w, runner, player);
   player.goodPar = gates::burstEffect("good burst", kit::colours::good);
   player.badPar = gates::burstEffect("bad burst", kit::colours::bad);
   player.whitePar = gates::burstEffect("white burst", kit::colours::white, 12);
-  player.winPar = &gates::confetti(w, "winPar", {0, 1.5f, 1}, &runner);
+  player.winPar = &kit::confetti(w, "winPar", {0, 1.5f, 1}, kit::colours::coin, &runner);
   return player;
 }
 

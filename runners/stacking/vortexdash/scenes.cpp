@@ -6,6 +6,7 @@
 
 #include "common/scene_kit.h"
 #include "platform/physics/particle_system.h"
+#include "runners/common/runner_scene.h"
 #include "runners/stacking/spin/spin.h"
 #include "runners/stacking/vortexdash/vortexdash.h"
 
@@ -21,6 +22,7 @@ constexpr float kTrackLength = 80;
 constexpr float kFinishZ = 64;
 constexpr float kObjectSize = 0.5f;
 constexpr float kLaneGap = 0.75f;  // between neighbouring objects of a cluster
+constexpr vec3 kRunnerBox{1.2f, 1.2f, 1.2f};
 const vec3 kSuctionZone{3.5f, 2, 3.5f};
 constexpr float kHoleRadius = 0.45f;  // trigger radius; the drawn hole is wider
 const vec3 kCameraAt{0, 9, -6};       // behind and above the runner's start, following it
@@ -66,33 +68,19 @@ struct Palette {
   MaterialRef rail = kit::material("rail", kRail);
 };
 
-// A one-shot burst of particles that removes itself.
-ParticleSystem& burstEffect(GameObject& root, Colour colour, int count, float speed) {
-  auto& p = root.add<ParticleSystem>();
-  p.looping = false;
-  p.duration = 0.2f;
-  p.emissionRate = 0;
-  p.bursts = {{0, count}};
-  p.startLifetime = 0.8f;
-  p.startSpeed = speed;
-  p.startSize = 0.18f;
-  p.startColour = colour;
-  p.gravityModifier = 1;
-  p.destroyWhenFinished = true;
-  return p;
-}
-
 Template holeBurst(const char* name, Colour colour) {
   return Template{name, [colour](GameObject& root) {
                     // Emits all round: the hole tilts each burst at random.
-                    burstEffect(root, colour, 24, 3.5f).shape = ParticleSystem::Shape::sphere;
+                    kit::burst(root, colour, 24, {.speed = 3.5f, .lifetime = 0.8f, .gravity = 1});
                   }};
 }
 
 Template gateSparkle() {
   return Template{"gate sparkle", [](GameObject& root) {
                     root.rotated({-90, 0, 0});  // a fountain: the cone points up
-                    burstEffect(root, kit::colours::coin, 40, 6).coneAngle = 35;
+                    auto& p = kit::burst(root, kit::colours::coin, 40, {.speed = 6, .lifetime = 0.8f, .gravity = 1});
+                    p.shape = ParticleSystem::Shape::cone;
+                    p.coneAngle = 35;
                   }};
 }
 
@@ -186,9 +174,7 @@ struct Runner {
 };
 
 Runner buildRunner(World& w, const Palette& pal) {
-  GameObject& runner = w.create("runner").setTag("Player");
-  runner.add<Rigidbody>().isKinematic = true;
-  runner.add<BoxCollider>(vec3(1.2f), vec3(0, 0.6f, 0)).isTrigger = true;
+  GameObject& runner = runners::runnerObject(w, kRunnerBox, "runner");
   auto& player = runner.add<vortexdashPlayer>();
   player.speed = kRunnerSpeed;
   player.objSuckSpeed = kSuckSpeed;
@@ -247,19 +233,10 @@ void buildVortexDash(World& w) {
       }
   }
 
-  GameObject& confetti = w.create("winPar").at({0, 0.5f, kFinishZ + 1}).rotated({-90, 0, 0});
-  auto& burst = confetti.add<ParticleSystem>();
-  burst.looping = false;
-  burst.duration = 1;
-  burst.emissionRate = 120;
-  burst.startLifetime = 1.6f;
-  burst.startSpeed = 9;
-  burst.startSize = 0.25f;
-  burst.startColour = kit::colours::coin;
-  burst.gravityModifier = 1;
-  burst.coneAngle = 40;
-  confetti.setActive(false);
-  player.winPar = confetti;
+  // One shower at the finish, on scaled time: the finish leaves the time scale alone.
+  player.winPar = kit::confetti(
+      w, "winPar", {0, 0.5f, kFinishZ + 1}, kit::colours::coin, nullptr,
+      {.rate = 120, .speed = 9, .size = 0.25f, .coneAngle = 40, .gravity = 1, .unscaledTime = false, .showerFor = 1});
 
   buildDecoration(w, pal);
   buildUi(w, player);

@@ -1,7 +1,5 @@
 #include "runners/stacking/vortexdash/vortexdash.h"
 
-#include <string>
-
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
@@ -21,12 +19,6 @@ constexpr float kBurstTilt = 30;    // degrees either way about x and z
 constexpr const char* kScene = "vortex dash";
 constexpr const char* kWinWords = "NICE!";
 
-void saveScreenshot(World& world) {
-  if (!world.screenshot) return;  // headless: there is no frame to save
-  const std::string& folder = world.dataFolder();
-  world.screenshot(folder.empty() ? std::string("screen.jpg") : folder + "/screen.jpg");
-}
-
 // The runner's trigger contacts, by the touched object's tag.
 struct PlayerContact {
   const char* tag;
@@ -42,7 +34,7 @@ void vortexdashPlayer::start() { color = kVortexOrange; }
 void vortexdashPlayer::update() {
   if (!over) desiredPos = runners::steer(transform(), joystick, kSteerSpeed);
   runners::clampX(transform(), kMinX, kMaxX);
-  if (Input::getKeyDown("p")) saveScreenshot(world());
+  if (Input::getKeyDown("p")) world().saveScreenshot();
   if (Input::getKeyDown("space")) failure();
 }
 
