@@ -77,6 +77,10 @@ function(arcade_program)
     add_test(NAME arcade_refuses_${id} COMMAND sh -c "\"$0\" \"$@\"; test $? -eq 2" $<TARGET_FILE:arcade> ${args})
   endforeach()
   add_test(NAME arcade_lists_scenes COMMAND arcade --list-scenes)
+  # Every registered scene runs 120 headless frames through the program itself.
+  add_test(NAME arcade_runs_every_scene
+           COMMAND sh -c "\"$0\" --list-scenes | while IFS= read -r s; do \"$0\" --headless --frames 120 --data \"$1\" --scene \"$s\" >/dev/null || { echo \"scene $s failed\"; exit 1; }; done"
+                   $<TARGET_FILE:arcade> ${CMAKE_BINARY_DIR}/arcade_test_data)
 endfunction()
 
 function(arcade_add_test_binary name)

@@ -36,7 +36,11 @@ class TimedCalls {
     uint64_t seq;
     uint32_t slot;
   };
-  static bool later(const Entry& a, const Entry& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+  // A function object rather than a function pointer, so the heap operations inline it.
+  struct Later {
+    bool operator()(const Entry& a, const Entry& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+  };
+  static constexpr Later later{};
   bool live(const Call& c) const;
   void release(uint32_t slot);
   void push(Entry e);
