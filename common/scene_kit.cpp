@@ -32,8 +32,7 @@ GameObject& triggerBox(World& w, std::string name, std::string tag, vec3 positio
   return o;
 }
 
-GameObject& ball(World& w, std::string name, vec3 position, float diameter, const MaterialRef& m,
-                 GameObject* parent) {
+GameObject& ball(World& w, std::string name, vec3 position, float diameter, const MaterialRef& m, GameObject* parent) {
   GameObject& o = shape(w, std::move(name), Mesh::sphere, position, vec3(diameter), m, parent);
   o.add<SphereCollider>(0.5f);
   return o;
@@ -125,8 +124,7 @@ GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size
   return o;
 }
 
-GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label,
-                   Colour colour) {
+GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label, Colour colour) {
   GameObject& o = panel(parent, std::move(name), position, size, colour);
   o.add<Button>();
   text(o, "label", vec2(0), size, std::move(label), size.y * 0.45f, colours::white);

@@ -99,8 +99,8 @@ engine::ParticleSystem& burst(GameObject& root, Colour colour, int count, const 
 
 // The screen canvas; everything else of the interface goes under it.
 GameObject& canvas(World& w, std::string name = "canvas");
-GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value,
-                 float fontSize = 70, Colour colour = colours::white);
+GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value, float fontSize = 70,
+                 Colour colour = colours::white);
 GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size, Colour colour = colours::panel);
 // A button with a label; bind its Button (get<engine::Button>()) to the behaviour's operation.
 GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label,

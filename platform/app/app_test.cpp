@@ -1,9 +1,9 @@
+#include "platform/app/app.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/app/app.h"
 
 using namespace engine;
 
@@ -34,8 +34,8 @@ TEST(CommandLine, AcceptsEveryOption) {
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
   std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"},
-      {"--window", "540"}, {"--window", "0x960"}, {"--scene"},
+      {"--bogus"},     {"--frames"},        {"--frames", "-3"},    {"--frames", "ten"},
+      {"--seed", "x"}, {"--window", "540"}, {"--window", "0x960"}, {"--scene"},
   };
   for (auto& args : bad) {
     Options o;

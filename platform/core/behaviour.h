@@ -11,7 +11,9 @@ namespace engine {
 // Identifies a timed call by the member function it runs.
 struct CallKey {
   alignas(8) unsigned char bytes[16] = {};
-  friend bool operator==(const CallKey& a, const CallKey& b) { return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0; }
+  friend bool operator==(const CallKey& a, const CallKey& b) {
+    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
+  }
 };
 
 template <class T>

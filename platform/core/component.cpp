@@ -16,9 +16,7 @@ GameObject& Component::gameObject() const { return owner_ ? *owner_ : detached()
 Transform& Component::transform() const { return gameObject().transform(); }
 World& Component::world() const { return gameObject().world(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

@@ -24,10 +24,10 @@ class Component : public Object {
 
  protected:
   // Engine hooks for the services built on components (physics, navigation, rendering).
-  virtual void attached() {}          // right after the component is added
-  virtual void enabledChanged() {}    // after setEnabled changed the flag
-  virtual void activeChanged() {}     // the owner's activity in the hierarchy changed
-  virtual void destroying() {}        // destroyed: no callbacks from here on
+  virtual void attached() {}        // right after the component is added
+  virtual void enabledChanged() {}  // after setEnabled changed the flag
+  virtual void activeChanged() {}   // the owner's activity in the hierarchy changed
+  virtual void destroying() {}      // destroyed: no callbacks from here on
 
  private:
   friend class GameObject;

@@ -9,17 +9,17 @@ class GameObject;
 struct Collision {
   GameObject* other = nullptr;
   vec3 point{0};
-  vec3 normal{0};             // points from the other side towards this side
-  vec3 relativeVelocity{0};   // this side's velocity minus the other's
+  vec3 normal{0};            // points from the other side towards this side
+  vec3 relativeVelocity{0};  // this side's velocity minus the other's
   GameObject& gameObject() const { return *other; }
 };
 
 // Pointer events of the user interface, in screen pixels (origin bottom left).
 struct PointerEvent {
   vec2 position{0};
-  vec2 delta{0};                    // movement since the previous event of this drag
-  GameObject* dragged = nullptr;    // the object being dragged (for drop)
-  GameObject* target = nullptr;     // the object under the pointer
+  vec2 delta{0};                  // movement since the previous event of this drag
+  GameObject* dragged = nullptr;  // the object being dragged (for drop)
+  GameObject* target = nullptr;   // the object under the pointer
   int pointerId = 0;
 };
 

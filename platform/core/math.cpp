@@ -21,9 +21,7 @@ quat angleAxis(float degrees, vec3 axis) {
   return glm::angleAxis(degrees * kDeg, axis / len);
 }
 
-quat euler(float x, float y, float z) {
-  return angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward);
-}
+quat euler(float x, float y, float z) { return angleAxis(y, kUp) * angleAxis(x, kRight) * angleAxis(z, kForward); }
 
 quat euler(vec3 d) { return euler(d.x, d.y, d.z); }
 

@@ -20,12 +20,12 @@ TEST(Math, EulerTurnsAboutZThenXThenYInWorldAxes) {
     vec3 in;
     vec3 out;
   } cases[] = {
-      {{0, 90, 0}, kForward, kRight},         // positive turn about up carries +z toward +x
-      {{90, 0, 0}, kForward, -kUp},           // pitch down
-      {{0, 0, 90}, kRight, kUp},              // roll
-      {{-90, 90, 0}, kForward, kUp},          // x first: forward goes up, then y leaves it there
-      {{-90, 90, 0}, kRight, -kForward},      // right turned by y only
-      {{90, 0, 90}, kRight, kForward},        // z puts x on y, then x pitches y onto z
+      {{0, 90, 0}, kForward, kRight},     // positive turn about up carries +z toward +x
+      {{90, 0, 0}, kForward, -kUp},       // pitch down
+      {{0, 0, 90}, kRight, kUp},          // roll
+      {{-90, 90, 0}, kForward, kUp},      // x first: forward goes up, then y leaves it there
+      {{-90, 90, 0}, kRight, -kForward},  // right turned by y only
+      {{90, 0, 90}, kRight, kForward},    // z puts x on y, then x pitches y onto z
   };
   for (auto& c : cases) expectNear(euler(c.euler) * c.in, c.out);
 }
@@ -87,7 +87,7 @@ TEST(Format, NumbersAsTheGameShowsThem) {
     float v;
     const char* text;
   } reals[] = {{9876.0f, "9876"}, {12.75f, "12.75"}, {81.89999f, "81.89999"}, {0.5f, "0.5"},
-               {-3.25f, "-3.25"}, {0.0f, "0"},         {1234567.0f, "1234567"}, {0.1f + 0.2f, "0.3"}};
+               {-3.25f, "-3.25"}, {0.0f, "0"},       {1234567.0f, "1234567"}, {0.1f + 0.2f, "0.3"}};
   for (auto& c : reals) EXPECT_EQ(str(c.v), c.text) << c.v;
   EXPECT_EQ(str(-42), "-42");
   EXPECT_EQ(str(0), "0");

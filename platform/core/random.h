@@ -10,7 +10,7 @@ namespace engine {
 // The engine's one random generator. Tests seed it or script the next results.
 struct Random {
   static void seed(uint32_t s);
-  static int rangeInt(int a, int b);        // a up to b - 1 (a when b <= a)
+  static int rangeInt(int a, int b);         // a up to b - 1 (a when b <= a)
   static float rangeReal(float a, float b);  // both bounds included
   static float value();                      // 0 to 1, both included
   static int pick(int k);                    // 0 to k - 1, each with the same chance

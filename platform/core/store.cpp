@@ -116,10 +116,16 @@ void Store::load() {
     size_t n = static_cast<size_t>(sqlite3_column_bytes(st, 1));
     size_t at = 0;
     while (p && at < n) {
-      if (n - at < 4) { damaged = true; break; }
+      if (n - at < 4) {
+        damaged = true;
+        break;
+      }
       uint32_t len = get32(p + at);
       at += 4;
-      if (n - at < size_t(len) + 5) { damaged = true; break; }
+      if (n - at < size_t(len) + 5) {
+        damaged = true;
+        break;
+      }
       std::string key(reinterpret_cast<const char*>(p + at), len);
       at += len;
       Value v;
@@ -205,8 +211,8 @@ void Store::flush() {
   }
   sqlite3_stmt* put = nullptr;
   bool ok = exec(db_, "BEGIN IMMEDIATE") &&
-            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (bucket, data) VALUES (?1, ?2)", -1, &put,
-                               nullptr) == SQLITE_OK;
+            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (bucket, data) VALUES (?1, ?2)", -1, &put, nullptr) ==
+                SQLITE_OK;
   for (int b = 0; b < kBuckets && ok; ++b) {
     if (!dirty_.test(static_cast<size_t>(b))) continue;
     sqlite3_reset(put);
@@ -229,9 +235,7 @@ void Store::flush() {
 // --- game-facing store ---
 
 int Prefs::getInt(std::string_view key, int fallback) { return World::current().store().getInt(key, fallback); }
-float Prefs::getFloat(std::string_view key, float fallback) {
-  return World::current().store().getFloat(key, fallback);
-}
+float Prefs::getFloat(std::string_view key, float fallback) { return World::current().store().getFloat(key, fallback); }
 void Prefs::setInt(std::string_view key, int value) { World::current().store().setInt(key, value); }
 void Prefs::setFloat(std::string_view key, float value) { World::current().store().setFloat(key, value); }
 bool Prefs::hasKey(std::string_view key) { return World::current().store().hasKey(key); }

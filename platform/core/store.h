@@ -1,10 +1,9 @@
 #pragma once
-#include <cstdint>
 #include <bitset>
-#include <string_view>
-#include <unordered_map>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 

@@ -1,3 +1,5 @@
+#include "platform/core/store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <limits>
 
 #include "platform/core/log.h"
-#include "platform/core/store.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -17,8 +18,9 @@ namespace {
 class StoreFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("arcade-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("arcade-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     path = (dir / "store.db").string();
@@ -38,8 +40,11 @@ TEST(StoreValues, TypedReadsDefaultsAndConversions) {
   struct Case {
     float stored;
     int read;
-  } cases[] = {{2.9f, 2}, {-2.9f, -2}, {3e9f, std::numeric_limits<int>::max()},
-               {-3e9f, std::numeric_limits<int>::min()}, {std::nanf(""), 0}};
+  } cases[] = {{2.9f, 2},
+               {-2.9f, -2},
+               {3e9f, std::numeric_limits<int>::max()},
+               {-3e9f, std::numeric_limits<int>::min()},
+               {std::nanf(""), 0}};
   for (auto& c : cases) {
     s.setFloat("x", c.stored);
     EXPECT_EQ(s.getInt("x"), c.read) << c.stored;
@@ -95,7 +100,8 @@ TEST_F(StoreFile, CorruptFileIsSetAsideAndAFreshStoreStarts) {
   again.open(path);
   EXPECT_EQ(again.getInt("level"), 2);
   bool setAside = false;
-  for (auto& e : fs::directory_iterator(dir)) setAside |= e.path().filename().string().find("broken") != std::string::npos;
+  for (auto& e : fs::directory_iterator(dir))
+    setAside |= e.path().filename().string().find("broken") != std::string::npos;
   EXPECT_TRUE(setAside);
 }
 

@@ -7,8 +7,7 @@
 namespace engine {
 
 bool TimedCalls::live(const Call& c) const {
-  return c.owner && !c.cancelled && c.token->alive && !c.owner->isDestroyed() &&
-         !c.owner->gameObject().isDestroyed();
+  return c.owner && !c.cancelled && c.token->alive && !c.owner->isDestroyed() && !c.owner->gameObject().isDestroyed();
 }
 
 void TimedCalls::push(Entry e) {

@@ -47,7 +47,7 @@ class TimedCalls {
 
   std::vector<Entry> heap_;
   std::vector<Entry> incoming_;  // scheduled while run() is firing
-  std::deque<Call> calls_;  // stable addresses while a call runs
+  std::deque<Call> calls_;       // stable addresses while a call runs
   std::vector<uint32_t> freeSlots_;
   uint64_t nextSeq_ = 0;
   bool running_ = false;

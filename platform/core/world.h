@@ -43,12 +43,12 @@ struct SceneRegistration {
 class Service {
  public:
   virtual ~Service() = default;
-  virtual void inputSampled(World&) {}          // frame step 1, after input
-  virtual void fixedStep(World&, float) {}      // frame step 3, after fixed-step callbacks
-  virtual void frameEnd(World&, float) {}       // frame step 7 (particles, animation, agents)
-  virtual void sceneLoaded(World&) {}           // after a scene is built and woken
-  virtual void sceneUnloaded(World&) {}         // after the old scene's objects are gone
-  virtual void render(World&) {}                // frame step 11, windowed runs only
+  virtual void inputSampled(World&) {}      // frame step 1, after input
+  virtual void fixedStep(World&, float) {}  // frame step 3, after fixed-step callbacks
+  virtual void frameEnd(World&, float) {}   // frame step 7 (particles, animation, agents)
+  virtual void sceneLoaded(World&) {}       // after a scene is built and woken
+  virtual void sceneUnloaded(World&) {}     // after the old scene's objects are gone
+  virtual void render(World&) {}            // frame step 11, windowed runs only
   // Lower runs first among services at the same frame step.
   virtual int order() const { return 0; }
 };
