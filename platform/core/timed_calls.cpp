@@ -6,6 +6,53 @@
 
 namespace engine {
 
+// A four-way heap: half the levels of a binary one, so a pass over a large queue touches
+// fewer cache lines.
+namespace {
+constexpr size_t kWays = 4;
+}  // namespace
+
+void TimedCalls::siftUp(size_t i) {
+  Entry e = heap_[i];
+  while (i > 0) {
+    size_t parent = (i - 1) / kWays;
+    if (!later(heap_[parent], e)) break;
+    heap_[i] = heap_[parent];
+    i = parent;
+  }
+  heap_[i] = e;
+}
+
+void TimedCalls::siftDown(size_t i) {
+  size_t n = heap_.size();
+  Entry e = heap_[i];
+  for (;;) {
+    size_t first = i * kWays + 1;
+    if (first >= n) break;
+    size_t best = first;
+    size_t last = std::min(first + kWays, n);
+    for (size_t c = first + 1; c < last; ++c)
+      if (later(heap_[best], heap_[c])) best = c;
+    if (!later(e, heap_[best])) break;
+    heap_[i] = heap_[best];
+    i = best;
+  }
+  heap_[i] = e;
+}
+
+void TimedCalls::heapPush(Entry e) {
+  heap_.push_back(e);
+  siftUp(heap_.size() - 1);
+}
+
+TimedCalls::Entry TimedCalls::heapPop() {
+  Entry top = heap_.front();
+  heap_.front() = heap_.back();
+  heap_.pop_back();
+  if (!heap_.empty()) siftDown(0);
+  return top;
+}
+
 bool TimedCalls::live(const Call& c) const {
   return c.owner && !c.cancelled && c.token->alive && !c.owner->isDestroyed() && !c.owner->gameObject().isDestroyed();
 }
@@ -15,8 +62,7 @@ void TimedCalls::push(Entry e) {
     incoming_.push_back(e);
     return;
   }
-  heap_.push_back(e);
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  heapPush(e);
 }
 
 void TimedCalls::schedule(Behaviour& owner, CallKey key, std::function<void()> fn, double due, float period,
@@ -61,9 +107,7 @@ bool TimedCalls::pending(const Behaviour& owner, const CallKey* key) const {
 void TimedCalls::run(double now) {
   running_ = true;
   while (!heap_.empty() && heap_.front().due <= now) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    Entry e = heap_.back();
-    heap_.pop_back();
+    Entry e = heapPop();
     Call& c = calls_[e.slot];
     if (!live(c)) {
       release(e.slot);
@@ -87,10 +131,7 @@ void TimedCalls::run(double now) {
     }
   }
   running_ = false;
-  for (const Entry& e : incoming_) {
-    heap_.push_back(e);
-    std::push_heap(heap_.begin(), heap_.end(), later);
-  }
+  for (const Entry& e : incoming_) heapPush(e);
   incoming_.clear();
 }
 
@@ -103,8 +144,8 @@ void TimedCalls::purge() {
     else
       release(e.slot);
   }
-  heap_ = std::move(kept);
-  std::make_heap(heap_.begin(), heap_.end(), later);
+  heap_.clear();
+  for (const Entry& e : kept) heapPush(e);
 }
 
 }  // namespace engine

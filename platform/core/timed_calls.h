@@ -42,6 +42,10 @@ class TimedCalls {
   };
   static constexpr Later later{};
   bool live(const Call& c) const;
+  void siftUp(size_t i);
+  void siftDown(size_t i);
+  void heapPush(Entry e);
+  Entry heapPop();
   void release(uint32_t slot);
   void push(Entry e);
 
