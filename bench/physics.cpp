@@ -2,9 +2,11 @@
 //   pile:   one fixed step of 500 boxes resting in a pile with 100 balls dropped onto it;
 //   movers: one fixed step of 2,000 solid colliders moved by their transforms through 10
 //           trigger zones, with begins and ends delivered to behaviours.
-// Both sides use the engine's solver settings; the closing lines print engine / Bullet.
+// Both sides use the engine's solver settings; the closing lines print engine / Bullet, from the
+// medians of CPU time.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,13 +40,14 @@ std::vector<vec3> pileBoxes() {
 std::vector<vec3> pileBalls() {
   std::vector<vec3> out;
   for (int x = 0; x < 10; ++x)
-    for (int z = 0; z < 10; ++z) out.emplace_back(x * 1.0f - 4.5f + 0.2f * (z % 2), 7.0f + 0.3f * ((x + z) % 4), z * 1.0f - 4.5f);
+    for (int z = 0; z < 10; ++z)
+      out.emplace_back(x * 1.0f - 4.5f + 0.2f * (z % 2), 7.0f + 0.3f * ((x + z) % 4), z * 1.0f - 4.5f);
   return out;
 }
 
 constexpr int kMovers = 2000;
 constexpr int kZones = 10;
-constexpr float kTrack = 100;  // zones stand every 10 units along x; movers wrap around
+constexpr float kTrack = 100;   // zones stand every 10 units along x; movers wrap around
 constexpr float kSpeed = 0.1f;  // per step
 
 vec3 moverStart(int i) {
@@ -78,26 +81,6 @@ void buildPile(World& w) {
   }
 }
 
-void pileEngine(benchmark::State& state) {
-  Store store;
-  World world(store);
-  world.makeCurrent();
-  int step = kEpisode;
-  for (auto _ : state) {
-    if (step == kEpisode) {
-      state.PauseTiming();
-      world.loadSceneNow("pile", buildPile);
-      world.service<PhysicsWorld>().syncTransforms();
-      step = 0;
-      state.ResumeTiming();
-    }
-    world.frame(World::kFixedStep);
-    ++step;
-  }
-  state.counters["bodies"] = world.service<PhysicsWorld>().bodyCount();
-  state.counters["contacts"] = world.service<PhysicsWorld>().contactCount();
-}
-
 void buildMovers(World& w) {
   for (int i = 0; i < kZones; ++i) {
     GameObject& zone = w.create("zone").at({5.0f + 10.0f * static_cast<float>(i), 0, 0});
@@ -111,29 +94,37 @@ void buildMovers(World& w) {
   }
 }
 
-void moversEngine(benchmark::State& state) {
+struct EnginePile {
   Store store;
-  World world(store);
-  world.makeCurrent();
-  world.loadSceneNow("movers", buildMovers);
+  World world{store};
+  void reset() {
+    world.makeCurrent();
+    world.loadSceneNow("pile", buildPile);
+    world.service<PhysicsWorld>().syncTransforms();  // bodies are built before the clock runs
+  }
+  void step() { world.frame(World::kFixedStep); }
+};
+
+struct EngineMovers {
+  Store store;
+  World world{store};
   std::vector<Transform*> movers;
-  for (auto& o : world.objects())
-    if (o->name() == "mover") movers.push_back(&o->transform());
-  auto advance = [&] {
+  EngineMovers() {
+    world.makeCurrent();
+    world.loadSceneNow("movers", buildMovers);
+    for (auto& o : world.objects())
+      if (o->name() == "mover") movers.push_back(&o->transform());
+    for (int i = 0; i < 20; ++i) step();
+    Counter::begins = Counter::ends = 0;
+  }
+  void step() {
     for (Transform* t : movers) {
       vec3 p = t->position();
       t->setPosition({wrap(p.x + kSpeed), p.y, p.z});
     }
     world.frame(World::kFixedStep);
-  };
-  for (int i = 0; i < 20; ++i) advance();
-  Counter::begins = Counter::ends = 0;
-  for (auto _ : state) advance();
-  double steps = static_cast<double>(state.iterations());
-  state.counters["begins/step"] = static_cast<double>(Counter::begins) / 2 / steps;
-  state.counters["ends/step"] = static_cast<double>(Counter::ends) / 2 / steps;
-  state.counters["pairs"] = world.service<PhysicsWorld>().contactCount();
-}
+  }
+};
 
 // --- Bullet alone ---
 
@@ -166,54 +157,53 @@ struct Bare {
   }
 };
 
-void pileBullet(benchmark::State& state) {
+struct BarePile {
   std::unique_ptr<Bare> bare;
-  int step = kEpisode;
-  for (auto _ : state) {
-    if (step == kEpisode) {
-      state.PauseTiming();
-      bare.reset();
-      bare = std::make_unique<Bare>();
-      auto& shapes = bare->shapes;
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-      shapes.push_back(std::make_unique<btSphereShape>(0.5f));
-      bare->world.addRigidBody(&bare->body(shapes[0].get(), 0, {0, -0.5f, 0}));
-      for (vec3 p : pileBoxes()) bare->world.addRigidBody(&bare->body(shapes[1].get(), 1, p));
-      for (vec3 p : pileBalls()) bare->world.addRigidBody(&bare->body(shapes[2].get(), 1, p));
-      step = 0;
-      state.ResumeTiming();
-    }
-    bare->world.stepSimulation(World::kFixedStep, 0, World::kFixedStep);
-    ++step;
+  void reset() {
+    bare.reset();
+    bare = std::make_unique<Bare>();
+    auto& shapes = bare->shapes;
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+    shapes.push_back(std::make_unique<btSphereShape>(0.5f));
+    bare->world.addRigidBody(&bare->body(shapes[0].get(), 0, {0, -0.5f, 0}));
+    for (vec3 p : pileBoxes()) bare->world.addRigidBody(&bare->body(shapes[1].get(), 1, p));
+    for (vec3 p : pileBalls()) bare->world.addRigidBody(&bare->body(shapes[2].get(), 1, p));
   }
-}
+  void step() { bare->world.stepSimulation(World::kFixedStep, 0, World::kFixedStep); }
+};
 
-void moversBullet(benchmark::State& state) {
+// Trigger zones on Bullet's own contact pipeline: overlaps come from contact manifolds.
+struct BareMovers {
   Bare bare;
-  bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(2, 2, 2)));
-  bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
-  for (int i = 0; i < kZones; ++i) {
-    auto zone = std::make_unique<btCollisionObject>();
-    zone->setCollisionShape(bare.shapes[0].get());
-    zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
-    zone->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(5.0f + 10.0f * static_cast<float>(i), 0, 0)));
-    zone->setUserIndex(i);
-    bare.world.addCollisionObject(zone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    bare.objects.push_back(std::move(zone));
-  }
   std::vector<btRigidBody*> movers;
-  for (int i = 0; i < kMovers; ++i) {
-    btRigidBody& b = bare.body(bare.shapes[1].get(), 0, moverStart(i));
-    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.setActivationState(DISABLE_DEACTIVATION);
-    b.setUserIndex(kZones + i);
-    bare.world.addRigidBody(&b);
-    movers.push_back(&b);
-  }
-  std::vector<std::pair<int, int>> before, now;
+  std::vector<std::pair<int, int>> before, now, diff;
   long begins = 0, ends = 0;
-  auto advance = [&] {
+  BareMovers() {
+    bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(2, 2, 2)));
+    bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
+    for (int i = 0; i < kZones; ++i) {
+      auto zone = std::make_unique<btCollisionObject>();
+      zone->setCollisionShape(bare.shapes[0].get());
+      zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+      zone->setWorldTransform(
+          btTransform(btQuaternion::getIdentity(), btVector3(5.0f + 10.0f * static_cast<float>(i), 0, 0)));
+      zone->setUserIndex(i);
+      bare.world.addCollisionObject(zone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      bare.objects.push_back(std::move(zone));
+    }
+    for (int i = 0; i < kMovers; ++i) {
+      btRigidBody& b = bare.body(bare.shapes[1].get(), 0, moverStart(i));
+      b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      b.setActivationState(DISABLE_DEACTIVATION);
+      b.setUserIndex(kZones + i);
+      bare.world.addRigidBody(&b);
+      movers.push_back(&b);
+    }
+    for (int i = 0; i < 20; ++i) step();
+    begins = ends = 0;
+  }
+  void step() {
     for (btRigidBody* b : movers) {
       btTransform t = b->getWorldTransform();
       btVector3 p = t.getOrigin();
@@ -232,38 +222,131 @@ void moversBullet(benchmark::State& state) {
       now.emplace_back(std::min(a, b), std::max(a, b));
     }
     std::sort(now.begin(), now.end());
-    std::vector<std::pair<int, int>> diff;
+    diff.clear();
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(diff));
     begins += static_cast<long>(diff.size());
     diff.clear();
     std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(diff));
     ends += static_cast<long>(diff.size());
     before.swap(now);
-  };
-  for (int i = 0; i < 20; ++i) advance();
-  begins = ends = 0;
-  for (auto _ : state) advance();
-  double steps = static_cast<double>(state.iterations());
-  state.counters["begins/step"] = static_cast<double>(begins) / steps;
-  state.counters["ends/step"] = static_cast<double>(ends) / steps;
-  state.counters["pairs"] = static_cast<double>(before.size());
+  }
+};
+
+// --- benchmarks: one fixed step per iteration ---
+
+template <class Scene>
+void episodes(benchmark::State& state, Scene& scene) {
+  int step = kEpisode;
+  for (auto _ : state) {
+    if (step == kEpisode) {
+      state.PauseTiming();
+      scene.reset();
+      step = 0;
+      state.ResumeTiming();
+    }
+    scene.step();
+    ++step;
+  }
 }
 
-BENCHMARK(pileEngine)->Unit(benchmark::kMicrosecond)->Iterations(20 * kEpisode);
-BENCHMARK(pileBullet)->Unit(benchmark::kMicrosecond)->Iterations(20 * kEpisode);
-BENCHMARK(moversEngine)->Unit(benchmark::kMicrosecond)->MinTime(2);
-BENCHMARK(moversBullet)->Unit(benchmark::kMicrosecond)->MinTime(2);
+void pileEngine(benchmark::State& state) {
+  EnginePile scene;
+  episodes(state, scene);
+  state.counters["bodies"] = scene.world.service<PhysicsWorld>().bodyCount();
+}
+
+void pileBullet(benchmark::State& state) {
+  BarePile scene;
+  episodes(state, scene);
+}
+
+void moversEngine(benchmark::State& state) {
+  EngineMovers scene;
+  for (auto _ : state) scene.step();
+  double steps = static_cast<double>(state.iterations());
+  state.counters["begins/step"] = static_cast<double>(Counter::begins) / 2 / steps;  // both sides hear each
+  state.counters["ends/step"] = static_cast<double>(Counter::ends) / 2 / steps;
+}
+
+void moversBullet(benchmark::State& state) {
+  BareMovers scene;
+  for (auto _ : state) scene.step();
+  double steps = static_cast<double>(state.iterations());
+  state.counters["begins/step"] = static_cast<double>(scene.begins) / steps;
+  state.counters["ends/step"] = static_cast<double>(scene.ends) / steps;
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The engine and Bullet alone in alternating stretches of one run, so that other load on the
+// machine weighs on both alike; each iteration is one stretch of each.
+template <class Engine, class Bullet>
+void paired(benchmark::State& state, Engine& engine, Bullet& bullet, bool episodes) {
+  double te = 0, tb = 0;
+  for (auto _ : state) {
+    if (episodes) {
+      state.PauseTiming();
+      if constexpr (requires { engine.reset(); }) engine.reset();
+      if constexpr (requires { bullet.reset(); }) bullet.reset();
+      state.ResumeTiming();
+    }
+    double t0 = threadSeconds();
+    for (int i = 0; i < kEpisode; ++i) engine.step();
+    double t1 = threadSeconds();
+    for (int i = 0; i < kEpisode; ++i) bullet.step();
+    double t2 = threadSeconds();
+    te += t1 - t0;
+    tb += t2 - t1;
+  }
+  double steps = static_cast<double>(state.iterations()) * kEpisode;
+  state.counters["engine_us"] = te / steps * 1e6;
+  state.counters["bullet_us"] = tb / steps * 1e6;
+  state.counters["ratio"] = tb > 0 ? te / tb : 0;
+}
+
+void pileRatio(benchmark::State& state) {
+  EnginePile engine;
+  BarePile bullet;
+  paired(state, engine, bullet, true);
+}
+
+void moversRatio(benchmark::State& state) {
+  EngineMovers engine;
+  BareMovers bullet;
+  paired(state, engine, bullet, false);
+}
+
+BENCHMARK(pileEngine)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
+BENCHMARK(pileBullet)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
+BENCHMARK(moversEngine)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(moversBullet)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(pileRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(moversRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 struct Keep : benchmark::ConsoleReporter {
-  std::map<std::string, double> times;
+  std::map<std::string, std::map<std::string, double>> counters;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (auto& r : runs)
+      for (auto& [name, c] : r.counters) counters[r.benchmark_name()][name] = c.value;
   }
-  double ratio(const std::string& engine, const std::string& bullet) {
-    auto e = std::find_if(times.begin(), times.end(), [&](auto& t) { return t.first.rfind(engine, 0) == 0; });
-    auto b = std::find_if(times.begin(), times.end(), [&](auto& t) { return t.first.rfind(bullet, 0) == 0; });
-    return e == times.end() || b == times.end() || b->second == 0 ? 0 : e->second / b->second;
+  // From the median of repeated runs where there is one, else from the single run.
+  double counter(const std::string& bench, const std::string& name) {
+    double single = 0;
+    for (auto& [key, values] : counters) {
+      if (key.rfind(bench, 0) != 0 || !values.count(name)) continue;
+      if (key.ends_with("_median")) return values[name];
+      if (!key.ends_with("_mean") && !key.ends_with("_stddev") && !key.ends_with("_cv")) single = values[name];
+    }
+    return single;
+  }
+  void line(const char* label, const std::string& bench, const char* target) {
+    std::printf("%s engine / Bullet = %.3f (%.0f us / %.0f us a step; target %s)\n", label, counter(bench, "ratio"),
+                counter(bench, "engine_us"), counter(bench, "bullet_us"), target);
   }
 };
 
@@ -271,12 +354,19 @@ struct Keep : benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   Log::setQuiet(true);
-  benchmark::Initialize(&argc, argv);
+  // Runs of the engine and of Bullet alone are interleaved and repeated so that a busy
+  // machine weighs on both sides alike; flags given on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  std::string repeat = "--benchmark_repetitions=5", mix = "--benchmark_enable_random_interleaving=true",
+              brief = "--benchmark_report_aggregates_only=true";
+  args.insert(args.end(), {repeat.data(), mix.data(), brief.data()});
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   Keep reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("pile:   engine / Bullet = %.3f (target at most 1.15)\n", reporter.ratio("pileEngine", "pileBullet"));
-  std::printf("movers: engine / Bullet = %.3f (target at most 1, and under 2000 us a step)\n",
-              reporter.ratio("moversEngine", "moversBullet"));
+  reporter.line("pile:  ", "pileRatio", "at most 1.15");
+  reporter.line("movers:", "moversRatio", "at most 1, and under 2000 us a step");
   benchmark::Shutdown();
   return 0;
 }

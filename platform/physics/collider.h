@@ -15,9 +15,9 @@ struct ColliderShape {
   enum class Type : uint8_t { box, sphere, capsule, convexMesh, triangleMesh };
   Type type = Type::box;
   vec3 center{0};
-  vec3 size{1};      // box: full size; sphere: radius in x; capsule: radius in x, height in y
-  int axis = 1;      // capsule axis: 0 x, 1 y, 2 z
-  unsigned mesh = 0; // mesh revision
+  vec3 size{1};       // box: full size; sphere: radius in x; capsule: radius in x, height in y
+  int axis = 1;       // capsule axis: 0 x, 1 y, 2 z
+  unsigned mesh = 0;  // mesh revision
   friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 

@@ -20,7 +20,9 @@ class Recorder : public Behaviour {
  public:
   std::vector<std::string>* out = nullptr;
   std::function<void(GameObject&)> onEnter;
-  void put(const char* verb, GameObject& other) { out->push_back(gameObject().name() + " " + verb + " " + other.name()); }
+  void put(const char* verb, GameObject& other) {
+    out->push_back(gameObject().name() + " " + verb + " " + other.name());
+  }
   void onTriggerEnter(GameObject& o) override {
     put("enter", o);
     if (onEnter) onEnter(o);
@@ -127,10 +129,14 @@ TEST_F(Contacts, BeginWhenArrivingInsideAndEndAfterTeleportingOut) {
   } cases[] = {
       {"instantiated", {}, [&](World& w) { w.instantiate(box, vec3(0), kIdentity); }},
       {"shown",
-       [this](World& w) { object(w, "box", {0, 0, 0}, solid).setActive(false); },
+       [this](World& w) {
+         object(w, "box", {0, 0, 0}, solid).setActive(false);
+       },
        [this](World&) { get("box").setActive(true); }},
       {"teleported",
-       [this](World& w) { object(w, "box", {9, 0, 0}, solid); },
+       [this](World& w) {
+         object(w, "box", {9, 0, 0}, solid);
+       },
        [this](World&) { get("box").transform().setPosition(vec3(0.2f, 0, 0)); }},
   };
   for (auto& c : cases) {
@@ -301,8 +307,9 @@ TEST_F(Contacts, BodiesGroupTheirCollidersAndDeliverToEachColliderObject) {
     GameObject& body = object(w, "body", {0, 3, 0}, dynamic);
     // Overlapping its body: no contact with it. The trigger rides along with the body.
     object(w, "part", {0.3f, 3, 0}, solid).setParent(&body);
-    object(w, "sensor", {0, 3, 0}, [](GameObject& o) { o.add<SphereCollider>(1.0f).isTrigger = true; })
-        .setParent(&body);
+    object(w, "sensor", {0, 3, 0}, [](GameObject& o) {
+      o.add<SphereCollider>(1.0f).isTrigger = true;
+    }).setParent(&body);
   });
   steps(3);
   EXPECT_EQ(take(), Lines{});
@@ -387,9 +394,8 @@ TEST_F(Contacts, ForcesAtOneFixedStep) {
     ForceMode mode;
     float amount, mass, speed;
   } cases[] = {
-      {ForceMode::force, 700, 1, 14},        {ForceMode::force, 700, 2, 7},
-      {ForceMode::acceleration, 700, 2, 14}, {ForceMode::impulse, 14, 1, 14},
-      {ForceMode::impulse, 14, 2, 7},        {ForceMode::velocityChange, 14, 2, 14},
+      {ForceMode::force, 700, 1, 14},  {ForceMode::force, 700, 2, 7},  {ForceMode::acceleration, 700, 2, 14},
+      {ForceMode::impulse, 14, 1, 14}, {ForceMode::impulse, 14, 2, 7}, {ForceMode::velocityChange, 14, 2, 14},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -441,11 +447,8 @@ TEST_F(Contacts, LayerMatrix) {
     const char* ground;
     bool lands;
   } cases[] = {
-      {"Default", "Default", true},
-      {"orange", "pass through", false},
-      {"pass through", "orange", false},
-      {"orange", "orange", true},
-      {"Default", "pass through", true},
+      {"Default", "Default", true}, {"orange", "pass through", false}, {"pass through", "orange", false},
+      {"orange", "orange", true},   {"Default", "pass through", true},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " on " + c.ground);
@@ -465,8 +468,9 @@ TEST_F(Contacts, LayerMatrix) {
 TEST_F(Contacts, LayerChangesHoldFromTheNextStep) {
   int orange = Layers::index("orange"), pass = Layers::index("pass through");
   tw.build([&](World& w) {
-    object(w, "ground", {0, -0.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(10, 1, 10)); })
-        .setLayer("pass through");
+    object(w, "ground", {0, -0.5f, 0}, [](GameObject& o) {
+      o.add<BoxCollider>(vec3(10, 1, 10));
+    }).setLayer("pass through");
     object(w, "box", {0, 0.5f, 0}, dynamic);
   });
   steps(20);

@@ -41,7 +41,7 @@ class ParticleSystem : public Component {
   Colour startColour;
   float gravityModifier = 0;  // times the world's gravity
   Shape shape = Shape::cone;
-  float coneAngle = 25;       // degrees around the object's forward axis
+  float coneAngle = 25;  // degrees around the object's forward axis
   int maxParticles = 1000;
   // Particles hitting a solid collider die there and call onParticleCollision on the hit
   // object's behaviours with this system's object.

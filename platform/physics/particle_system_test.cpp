@@ -1,3 +1,5 @@
+#include "platform/physics/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
-#include "platform/physics/particle_system.h"
 #include "platform/testing/test_world.h"
 
 using namespace engine;

@@ -33,6 +33,11 @@ PhysicsWorld& physics() { return World::current().service<PhysicsWorld>(); }
 
 uint32_t layerCollisionMask(int layer) { return validLayer(layer) ? matrix().rows[layer] : 0u; }
 unsigned layerMatrixRevision() { return matrix().revision; }
+bool layersAllCollide() {
+  for (uint32_t r : matrix().rows)
+    if (r != ~0u) return false;
+  return true;
+}
 
 GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
 Transform& RaycastHit::transform() const { return collider->transform(); }

@@ -34,8 +34,8 @@ struct Physics {
   static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                             bool includeTriggers = false);
   // The ray from the camera through a screen point (pixels, origin bottom left).
-  static bool raycastFromScreen(const Camera& camera, vec2 screenPoint, RaycastHit& hit,
-                                float maxDistance = kInfinity, bool includeTriggers = false);
+  static bool raycastFromScreen(const Camera& camera, vec2 screenPoint, RaycastHit& hit, float maxDistance = kInfinity,
+                                bool includeTriggers = false);
   // Colliders touching or inside the sphere, in creation order of their objects.
   static std::vector<Collider*> overlapSphere(vec3 center, float radius, bool includeTriggers = false);
 

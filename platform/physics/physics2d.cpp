@@ -58,7 +58,7 @@ struct Box {
 struct Event2D {
   int phase;  // 0 end, 1 begin, 2 persist
   bool trigger;
-  Box* a;     // the earlier-created object's
+  Box* a;  // the earlier-created object's
   Box* b;
   unsigned epochA, epochB;
   uint64_t orderA, orderB;
@@ -223,12 +223,24 @@ struct Physics2DWorld::Impl {
       auto* l = dynamic_cast<Contact2DListener*>(&bh);
       if (!l || !self.activeInHierarchy()) return;
       switch (e.phase * 2 + (e.trigger ? 1 : 0)) {
-        case 0: l->onCollisionExit2D(other); break;
-        case 1: l->onTriggerExit2D(other); break;
-        case 2: l->onCollisionEnter2D(other); break;
-        case 3: l->onTriggerEnter2D(other); break;
-        case 4: l->onCollisionStay2D(other); break;
-        default: l->onTriggerStay2D(other); break;
+        case 0:
+          l->onCollisionExit2D(other);
+          break;
+        case 1:
+          l->onTriggerExit2D(other);
+          break;
+        case 2:
+          l->onCollisionEnter2D(other);
+          break;
+        case 3:
+          l->onTriggerEnter2D(other);
+          break;
+        case 4:
+          l->onCollisionStay2D(other);
+          break;
+        default:
+          l->onTriggerStay2D(other);
+          break;
       }
     });
   }

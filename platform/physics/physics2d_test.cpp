@@ -1,10 +1,11 @@
+#include "platform/physics/physics2d.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics2d.h"
 #include "platform/testing/test_world.h"
 
 using namespace engine;

@@ -34,6 +34,8 @@ struct SegmentCaster {
 
 // The layers a layer collides with, one bit each.
 uint32_t layerCollisionMask(int layer);
+// True while no pair of layers is separated.
+bool layersAllCollide();
 // Bumped whenever the layer matrix changes.
 unsigned layerMatrixRevision();
 

@@ -1,12 +1,15 @@
 #include "platform/physics/physics_world.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/format.h"
@@ -103,7 +106,7 @@ struct ColliderState {
   ColliderShape key;
   vec3 scale{0};
   bool convexOnly = false;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<btScalar> meshPoints;
   std::vector<int> meshIndices;
@@ -113,16 +116,16 @@ struct ColliderState {
   btTransform local = btTransform::getIdentity();  // in its body's frame
   btTransform world = btTransform::getIdentity();
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-  uint64_t poseStamp = 0;                 // members: when world was last derived from the body
+  uint64_t poseStamp = 0;                   // members: when world was last derived from the body
   std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
-  bool kinematic = false;                 // a static collider moved by code since it was built
+  bool kinematic = false;                   // a static collider moved by code since it was built
   unsigned version = 0;
   uint64_t groupEpoch = 0;
   vec3 goodPosition{0};
   quat goodRotation{1, 0, 0, 0};
   std::vector<Pair> pairs;
   size_t componentCount = SIZE_MAX;
-  bool listens = false;
+  std::vector<Ref<Behaviour>> behaviours;
 };
 
 struct BodyState {
@@ -184,7 +187,6 @@ struct PhysicsWorld::Impl {
     dynamics.getSolverInfo().m_erp2 = kPenetrationRecovery;
     dynamics.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     dynamics.setForceUpdateAllAabbs(false);
-    dispatcher.setNearCallback(layerNearCallback);
   }
   ~Impl() {
     for (auto& b : bodies) {
@@ -206,7 +208,9 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyState>> bodies, freshBodies;
   std::unordered_map<const GameObject*, BodyState*> bodyOf;
   std::vector<Ref<ParticleSystem>> particles;
-  std::vector<std::unique_ptr<btCollisionShape>> graveyard;  // replaced shapes, freed after the refresh
+  std::vector<std::shared_ptr<btCollisionShape>> graveyard;  // replaced shapes, freed after the refresh
+  // Colliders of equal primitive geometry share one shape, as Bullet prefers.
+  std::map<std::array<float, 5>, std::weak_ptr<btCollisionShape>> primitives;
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
   std::vector<Event> events;
   std::vector<btCollisionObject*> candidates;
@@ -216,7 +220,7 @@ struct PhysicsWorld::Impl {
   uint64_t groupEpoch = 1;
   uint64_t step = 0;
   uint64_t poseEpoch = 1;
-  bool inStep = false;
+  bool bulletMovesBounds = false;  // the coming Bullet step updates moved kinematic bounds
   bool delivering = false;
   int contacts = 0;
 
@@ -276,8 +280,7 @@ struct PhysicsWorld::Impl {
     for (auto& s : colliders) any = any || s->dead;
     for (auto& b : bodies) any = any || b->dead;
     if (!any) return;
-    for (auto& s : colliders)
-      std::erase_if(s->pairs, [](const Pair& p) { return p.other->dead; });
+    for (auto& s : colliders) std::erase_if(s->pairs, [](const Pair& p) { return p.other->dead; });
     for (auto& s : colliders)
       if (s->dead) {
         detach(*s);
@@ -294,6 +297,7 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [](const std::unique_ptr<BodyState>& b) { return b->dead; });
     graveyard.clear();
     compoundGraveyard.clear();
+    std::erase_if(primitives, [](const auto& entry) { return entry.second.expired(); });
   }
 
   // --- taking in changes ---
@@ -302,6 +306,8 @@ struct PhysicsWorld::Impl {
     adopt();
     for (auto& s : colliders)
       if (!s->dead) refreshCollider(*s);
+    if (matrixRevision != layerMatrixRevision())
+      dispatcher.setNearCallback(layersAllCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
     matrixRevision = layerMatrixRevision();
     for (auto& b : bodies)
       if (b->live && !b->dead) refreshBody(*b);
@@ -347,28 +353,39 @@ struct PhysicsWorld::Impl {
     s.scale = scale;
     s.convexOnly = convexOnly;
     constexpr float kMin = 0.001f;
+    auto shared = [&](std::array<float, 5> id, auto make) {
+      auto& slot = primitives[id];
+      s.shape = slot.lock();
+      if (!s.shape) {
+        s.shape = make();
+        slot = s.shape;
+      }
+    };
     switch (key.type) {
       case ColliderShape::Type::box: {
         btVector3 half = bt(glm::max(key.size * scale * 0.5f, vec3(kMin * 0.5f)));
-        auto box = std::make_unique<btBoxShape>(half);
-        box->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
-        s.shape = std::move(box);
+        shared({0, half.x(), half.y(), half.z(), 0}, [&] {
+          auto box = std::make_shared<btBoxShape>(half);
+          box->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
+          return box;
+        });
         break;
       }
-      case ColliderShape::Type::sphere:
-        s.shape = std::make_unique<btSphereShape>(std::max(key.size.x * std::max({scale.x, scale.y, scale.z}), kMin));
+      case ColliderShape::Type::sphere: {
+        float r = std::max(key.size.x * std::max({scale.x, scale.y, scale.z}), kMin);
+        shared({1, r, 0, 0, 0}, [&] { return std::make_shared<btSphereShape>(r); });
         break;
+      }
       case ColliderShape::Type::capsule: {
         int ax = key.axis;
         float across = std::max(scale[(ax + 1) % 3], scale[(ax + 2) % 3]);
         float r = std::max(key.size.x * across, kMin);
         float cylinder = std::max(key.size.y * scale[ax] - 2 * r, 0.0f);
-        if (ax == 0)
-          s.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-        else if (ax == 2)
-          s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-        else
-          s.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        shared({2, r, cylinder, static_cast<float>(ax), 0}, [&]() -> std::shared_ptr<btCollisionShape> {
+          if (ax == 0) return std::make_shared<btCapsuleShapeX>(r, cylinder);
+          if (ax == 2) return std::make_shared<btCapsuleShapeZ>(r, cylinder);
+          return std::make_shared<btCapsuleShape>(r, cylinder);
+        });
         break;
       }
       case ColliderShape::Type::convexMesh:
@@ -396,13 +413,13 @@ struct PhysicsWorld::Impl {
           for (vec3 v : vs) h->addPoint(bt(v * scale), false);
           h->recalcLocalAabb();
           h->setMargin(0.01f);
-          s.shape = std::move(h);
+          s.shape = std::shared_ptr<btCollisionShape>(std::move(h));
         } else {
           s.meshIndices = tris;
           s.mesh = std::make_unique<btTriangleIndexVertexArray>(
               static_cast<int>(tris.size() / 3), s.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
               static_cast<int>(vs.size()), s.meshPoints.data(), 3 * static_cast<int>(sizeof(btScalar)));
-          s.shape = std::make_unique<btBvhTriangleMeshShape>(s.mesh.get(), true);
+          s.shape = std::make_shared<btBvhTriangleMeshShape>(s.mesh.get(), true);
         }
         break;
       }
@@ -422,7 +439,7 @@ struct PhysicsWorld::Impl {
     // A move by code is a teleport: it hands no velocity to what it touches.
     s.solo->setWorldTransform(w);
     s.solo->setInterpolationWorldTransform(w);
-    if (!s.kinematic || !inStep) dynamics.updateSingleAabb(s.solo.get());
+    if (!s.kinematic || !bulletMovesBounds) dynamics.updateSingleAabb(s.solo.get());
   }
 
   void attachSolo(ColliderState& s, const btTransform& w) {
@@ -504,8 +521,7 @@ struct PhysicsWorld::Impl {
       vec3 p = tf.position();
       quat q = tf.rotation();
       if (!finite(p) || !finite(q)) {
-        if (!s.badPose)
-          Log::warning(named(go) + ": position or rotation is not finite; physics keeps its last pose");
+        if (!s.badPose) Log::warning(named(go) + ": position or rotation is not finite; physics keeps its last pose");
         s.badPose = true;
         if (!s.hasGoodPose) {
           drop(s);
@@ -568,7 +584,8 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (s.solo && (relayer || regroup || matrixRevision != layerMatrixRevision())) setLayerBits(*s.solo, 1u << s.layer, layerCollisionMask(s.layer));
+    if (s.solo && (relayer || regroup || matrixRevision != layerMatrixRevision()))
+      setLayerBits(*s.solo, 1u << s.layer, layerCollisionMask(s.layer));
     s.version = version;
     s.live = true;
   }
@@ -607,17 +624,17 @@ struct PhysicsWorld::Impl {
 
   // Bad values are refused (mass) or clamped (drags), with a warning.
   void checkParams(BodyState& b, Rigidbody& r) {
-    const std::string who = "Rigidbody on " + named(*b.owner);
+    auto who = [&] { return "Rigidbody on " + named(*b.owner); };
     if (!(r.mass > 0) || !std::isfinite(r.mass)) {
-      Log::warning(who + ": mass " + str(r.mass) + " must be positive; kept " + str(b.mass));
+      Log::warning(who() + ": mass " + str(r.mass) + " must be positive; kept " + str(b.mass));
       r.mass = b.mass;
     }
     if (!(r.drag >= 0) || !std::isfinite(r.drag)) {
-      Log::warning(who + ": drag " + str(r.drag) + " must not be negative; set to 0");
+      Log::warning(who() + ": drag " + str(r.drag) + " must not be negative; set to 0");
       r.drag = 0;
     }
     if (!(r.angularDrag >= 0) || !std::isfinite(r.angularDrag)) {
-      Log::warning(who + ": angular drag " + str(r.angularDrag) + " must not be negative; set to 0");
+      Log::warning(who() + ": angular drag " + str(r.angularDrag) + " must not be negative; set to 0");
       r.angularDrag = 0;
     }
   }
@@ -689,7 +706,8 @@ struct PhysicsWorld::Impl {
     if (!b.placed || version != b.version) {
       btTransform t(bt(tf.rotation()), bt(tf.position()));
       if (!finitePose(t)) {
-        if (!b.badPose) Log::warning(named(*b.owner) + ": position or rotation is not finite; physics keeps its last pose");
+        if (!b.badPose)
+          Log::warning(named(*b.owner) + ": position or rotation is not finite; physics keeps its last pose");
         b.badPose = true;
         if (!b.placed) return;
         const btTransform& last = b.body->getWorldTransform();
@@ -718,7 +736,7 @@ struct PhysicsWorld::Impl {
         dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                               b.solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
       b.inWorld = true;
-    } else if (!inStep && b.placed) {
+    } else if (b.placed && !bulletMovesBounds) {
       dynamics.updateSingleAabb(b.body.get());
     }
   }
@@ -782,15 +800,14 @@ struct PhysicsWorld::Impl {
     }
     if (nested)
       std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+    // Parents first, so a child written later lands where its own body went. A kinematic body
+    // or a sleeping one below a body written here is moved with it and follows at the next step.
     for (auto& [b, depth] : order) {
       Transform& tf = b->owner->transform();
       if (!b->body->isActive() && tf.version() == b->version) continue;
       const btTransform& t = b->body->getWorldTransform();
       tf.setPositionAndRotation(gl(t.getOrigin()), gl(t.getRotation()));
-    }
-    for (auto& b : bodies) {
-      if (!b->inWorld) continue;
-      b->version = b->owner->transform().version();
+      b->version = tf.version();
       for (ColliderState* m : b->solids)
         if (Collider* c = m->ref.get()) m->version = c->transform().version();
       for (ColliderState* m : b->triggers)
@@ -800,17 +817,24 @@ struct PhysicsWorld::Impl {
     placeTriggers();
   }
 
-  bool listens(ColliderState& s) {
+  // The behaviours on a collider's object, found again whenever its components change.
+  static const std::vector<Ref<Behaviour>>& behaviours(ColliderState& s) {
     Collider* c = s.ref.get();
-    if (!c) return false;
+    if (!c) {
+      s.behaviours.clear();
+      return s.behaviours;
+    }
     const auto& comps = c->gameObject().components();
     if (comps.size() != s.componentCount) {
       s.componentCount = comps.size();
-      s.listens = false;
-      for (auto& comp : comps) s.listens = s.listens || dynamic_cast<Behaviour*>(comp.get()) != nullptr;
+      s.behaviours.clear();
+      for (auto& comp : comps)
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) s.behaviours.emplace_back(b);
     }
-    return s.listens;
+    return s.behaviours;
   }
+
+  static bool listens(ColliderState& s) { return !behaviours(s).empty(); }
 
   uint64_t creation(ColliderState& s) { return s.ref->gameObject().creationIndex(); }
 
@@ -922,13 +946,16 @@ struct PhysicsWorld::Impl {
           for (ColliderState* m : b->solids) considerTrigger(t, *m);
           break;
         }
-        case kStatic: considerTrigger(t, *static_cast<ColliderState*>(o->getUserPointer())); break;
+        case kStatic:
+          considerTrigger(t, *static_cast<ColliderState*>(o->getUserPointer()));
+          break;
         case kTrigger: {
           auto* other = static_cast<ColliderState*>(o->getUserPointer());
           if (other->serial > t.serial) considerTrigger(t, *other);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -952,6 +979,19 @@ struct PhysicsWorld::Impl {
     return {0, 0, 0};
   }
 
+  static bool isCompound(const btCollisionObject* o) {
+    return o->getUserIndex() == kBody && static_cast<BodyState*>(o->getUserPointer())->compound;
+  }
+
+  void report(const btCollisionObject* o0, const btCollisionObject* o1, const btManifoldPoint& pt, const btVector3& v) {
+    ColliderState* c0 = memberFor(o0, pt.m_index0);
+    ColliderState* c1 = memberFor(o1, pt.m_index1);
+    if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live) return;
+    ContactPoint cp{(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5), pt.m_normalWorldOnB, v,
+                    pt.getDistance()};
+    found(*c0, *c1, false, &cp);
+  }
+
   static bool dynamicBody(const btCollisionObject* o) {
     return o->getUserIndex() == kBody && !o->isStaticOrKinematicObject();
   }
@@ -970,16 +1010,19 @@ struct PhysicsWorld::Impl {
       const btCollisionObject* o1 = m->getBody1();
       if (!dynamicBody(o0) && !dynamicBody(o1)) continue;
       btVector3 v = velocityOf(o0) - velocityOf(o1);
+      // Without compounds every point belongs to the same pair: the deepest one speaks for all.
+      bool single = !isCompound(o0) && !isCompound(o1);
+      int deepest = -1;
       for (int k = 0; k < points; ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
         if (pt.getDistance() >= kContactOffset) continue;
-        ColliderState* c0 = memberFor(o0, pt.m_index0);
-        ColliderState* c1 = memberFor(o1, pt.m_index1);
-        if (!c0 || !c1 || c0 == c1 || !c0->live || !c1->live) continue;
-        ContactPoint cp{(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5), pt.m_normalWorldOnB, v,
-                        pt.getDistance()};
-        found(*c0, *c1, false, &cp);
+        if (single) {
+          if (deepest < 0 || pt.getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+          continue;
+        }
+        report(o0, o1, pt, v);
       }
+      if (deepest >= 0) report(o0, o1, m->getContactPoint(deepest), v);
     }
     contacts = 0;
     for (auto& sp : colliders) {
@@ -1008,19 +1051,29 @@ struct PhysicsWorld::Impl {
     return c && c->isActiveAndEnabled() && PhysicsAccess::resets(*c) == s.seenResets;
   }
 
-  static void call(const Event& e, GameObject& self, GameObject& other, const Collision& col) {
-    self.forEachBehaviour([&](Behaviour& b) {
+  static void call(const Event& e, ColliderState& s, GameObject& self, GameObject& other, const Collision& col) {
+    // Components added by these callbacks join the cache at the next event.
+    behaviours(s);
+    for (size_t i = 0; i < s.behaviours.size(); ++i) {
+      Behaviour* b = s.behaviours[i].get();
+      if (!b || b->isDestroyed()) continue;
       if (!self.activeInHierarchy()) return;
       if (e.trigger) {
-        if (e.phase == Event::begin) b.onTriggerEnter(other);
-        else if (e.phase == Event::persist) b.onTriggerStay(other);
-        else b.onTriggerExit(other);
+        if (e.phase == Event::begin)
+          b->onTriggerEnter(other);
+        else if (e.phase == Event::persist)
+          b->onTriggerStay(other);
+        else
+          b->onTriggerExit(other);
       } else {
-        if (e.phase == Event::begin) b.onCollisionEnter(col);
-        else if (e.phase == Event::persist) b.onCollisionStay(col);
-        else b.onCollisionExit(col);
+        if (e.phase == Event::begin)
+          b->onCollisionEnter(col);
+        else if (e.phase == Event::persist)
+          b->onCollisionStay(col);
+        else
+          b->onCollisionExit(col);
       }
-    });
+    }
   }
 
   void deliver() {
@@ -1031,22 +1084,39 @@ struct PhysicsWorld::Impl {
       GameObject& ga = e.a->ref->gameObject();
       GameObject& gb = e.b->ref->gameObject();
       Collision ca{&gb, gl(e.contact.point), gl(e.contact.normal), gl(e.contact.velocity)};
-      call(e, ga, gb, ca);
+      call(e, *e.a, ga, gb, ca);
       if (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB)) continue;
       Collision cb{&ga, gl(e.contact.point), -gl(e.contact.normal), -gl(e.contact.velocity)};
-      call(e, gb, ga, cb);
+      call(e, *e.b, gb, ga, cb);
     }
     delivering = false;
     events.clear();
   }
 
+  bool anyDynamic() const {
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic) return true;
+    return false;
+  }
+
   void fixedStep(float dt) {
-    inStep = true;
+    // Without dynamic bodies Bullet's step has nothing to do: contacts of static, kinematic
+    // and trigger colliders are overlap tests, and the bounds are kept here.
+    // Nor do bounds moved then need new pairs: the broadphase only keeps its trees in shape.
+    bool dynamicBefore = anyDynamic();
+    bulletMovesBounds = dynamicBefore;
+    broadphase.m_deferedcollide = !dynamicBefore;
     refresh();
+    bulletMovesBounds = false;
     applyForces();
-    dynamics.stepSimulation(dt, 0, dt);
+    if (dynamicBefore || anyDynamic()) {
+      broadphase.m_deferedcollide = false;
+      dynamics.stepSimulation(dt, 0, dt);
+    } else {
+      broadphase.m_deferedcollide = false;
+      broadphase.calculateOverlappingPairs(&dispatcher);
+    }
     writeBack();
-    inStep = false;
     findContacts();
     deliver();
   }
@@ -1180,8 +1250,7 @@ bool PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, bool 
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance,
-                                                 bool includeTriggers) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers) {
   std::vector<RaycastHit> out;
   if (!Impl::checkRay(origin, direction, maxDistance)) return out;
   impl_->refresh();

@@ -13,9 +13,10 @@ struct RaycastHit;
 
 // The 3D physics of one engine world, on Bullet. Each fixed step, after the behaviours'
 // fixed-step callbacks:
-//   1. pending forces are applied;
-//   2. colliders and bodies added, shown, hidden, switched or changed since the last step are
-//      taken in or out, and transforms written by code are pushed into physics (teleports);
+//   1. colliders and bodies added, shown, hidden, switched or changed since the last step are
+//      taken in or out, and transforms written by code are pushed into physics (teleports:
+//      they carry no velocity);
+//   2. pending forces are applied;
 //   3. the simulation advances by exactly one fixed step;
 //   4. dynamic bodies' poses are written back to their transforms;
 //   5. contacts are delivered: every end, then every begin, then every persist; within each
@@ -46,8 +47,8 @@ class PhysicsWorld : public Service {
   void add(Rigidbody& body);
   void add(ParticleSystem& system);
 
-  int bodyCount() const;      // simulated rigid bodies
-  int contactCount() const;   // pairs in contact after the last step
+  int bodyCount() const;     // simulated rigid bodies
+  int contactCount() const;  // pairs in contact after the last step
 
   struct Impl;
 

@@ -65,16 +65,35 @@ TEST_F(Queries, RaysAndSpheresCountTriggersOnlyWhenAsked) {
       {"first hit out of reach", [] { return first(vec3(0), kForward, 4, false); }, {}},
       {"first hit backwards", [] { return first(vec3(0), -kForward, 100, true); }, {}},
       {"all hits", [&] { return names(Physics::raycastAll(ahead)); }, {"box", "ball", "arm"}},
-      {"all hits with triggers", [&] { return names(Physics::raycastAll(ahead, 100, true)); },
+      {"all hits with triggers",
+       [&] { return names(Physics::raycastAll(ahead, 100, true)); },
        {"trigger", "box", "ball", "arm"}},
       {"all hits within 9", [&] { return names(Physics::raycastAll(ahead, 9)); }, {"box", "ball"}},
-      {"sphere on the trigger", [] { return names(Physics::overlapSphere({0, 0, 3}, 0.6f)); }, {}},
-      {"sphere on the trigger with triggers", [] { return names(Physics::overlapSphere({0, 0, 3}, 0.6f, true)); },
+      {"sphere on the trigger",
+       [] {
+         return names(Physics::overlapSphere({0, 0, 3}, 0.6f));
+       },
+       {}},
+      {"sphere on the trigger with triggers",
+       [] {
+         return names(Physics::overlapSphere({0, 0, 3}, 0.6f, true));
+       },
        {"trigger"}},
-      {"sphere between box and ball", [] { return names(Physics::overlapSphere({0, 0, 6.6f}, 1.2f)); },
+      {"sphere between box and ball",
+       [] {
+         return names(Physics::overlapSphere({0, 0, 6.6f}, 1.2f));
+       },
        {"box", "ball"}},
-      {"sphere just short of the ball", [] { return names(Physics::overlapSphere({0, 0, 6.6f}, 0.85f)); }, {}},
-      {"sphere on the body", [] { return names(Physics::overlapSphere({0, 3, 11}, 0.1f)); }, {"body"}},
+      {"sphere just short of the ball",
+       [] {
+         return names(Physics::overlapSphere({0, 0, 6.6f}, 0.85f));
+       },
+       {}},
+      {"sphere on the body",
+       [] {
+         return names(Physics::overlapSphere({0, 3, 11}, 0.1f));
+       },
+       {"body"}},
   };
   for (auto& c : cases) EXPECT_EQ(c.run(), c.expected) << c.query;
 }
@@ -97,6 +116,19 @@ TEST_F(Queries, QueriesSeeMovesMadeSinceTheLastStep) {
   tw.find("ball")->setActive(false);
   EXPECT_EQ(first(vec3(0), kForward, 100, false), Names{"arm"});
   EXPECT_EQ(names(Physics::overlapSphere({0, 0, 30}, 0.1f)), Names{"box"});
+}
+
+TEST_F(Queries, ScaleSizesTheShapes) {
+  GameObject& holder = tw.world().create("holder").at({20, 0, 0});
+  holder.scaled(vec3(2, 1, 1));
+  tw.world().create("big", &holder).atLocal({0, 0, 0}).scaled(vec3(1, 3, 1)).add<SphereCollider>();
+  tw.world().create("long", &holder).atLocal({0, 0, 4}).add<BoxCollider>();
+  // Lossy scales (2, 3, 1) and (2, 1, 1): the sphere takes the largest, the box each axis.
+  EXPECT_EQ(names(Physics::overlapSphere({21.4f, 0, 0}, 0.01f)), Names{"big"});
+  EXPECT_EQ(names(Physics::overlapSphere({20.9f, 0, 4}, 0.01f)), Names{"long"});
+  EXPECT_EQ(names(Physics::overlapSphere({20, 0.6f, 4}, 0.01f)), Names{});
+  holder.scaled(vec3(1));
+  EXPECT_EQ(names(Physics::overlapSphere({20.9f, 0, 4}, 0.01f)), Names{});
 }
 
 TEST_F(Queries, TheRayThroughAScreenPoint) {

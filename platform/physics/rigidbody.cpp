@@ -56,20 +56,36 @@ void Rigidbody::addForce(vec3 f, ForceMode mode) {
   if (refuse(*this, "force", f)) return;
   float m = body_ && body_->getInvMass() > 0 ? 1 / body_->getInvMass() : (mass > 0 ? mass : 1);
   switch (mode) {
-    case ForceMode::force: force_ += f; break;
-    case ForceMode::acceleration: force_ += f * m; break;
-    case ForceMode::impulse: impulse_ += f / m; break;
-    case ForceMode::velocityChange: impulse_ += f; break;
+    case ForceMode::force:
+      force_ += f;
+      break;
+    case ForceMode::acceleration:
+      force_ += f * m;
+      break;
+    case ForceMode::impulse:
+      impulse_ += f / m;
+      break;
+    case ForceMode::velocityChange:
+      impulse_ += f;
+      break;
   }
 }
 
 void Rigidbody::addTorque(vec3 t, ForceMode mode) {
   if (refuse(*this, "torque", t)) return;
   switch (mode) {
-    case ForceMode::force: torque_ += t; break;
-    case ForceMode::acceleration: angularChange_ += glm::radians(t) * World::kFixedStep; break;
-    case ForceMode::impulse: angularImpulse_ += t; break;
-    case ForceMode::velocityChange: angularChange_ += glm::radians(t); break;
+    case ForceMode::force:
+      torque_ += t;
+      break;
+    case ForceMode::acceleration:
+      angularChange_ += glm::radians(t) * World::kFixedStep;
+      break;
+    case ForceMode::impulse:
+      angularImpulse_ += t;
+      break;
+    case ForceMode::velocityChange:
+      angularChange_ += glm::radians(t);
+      break;
   }
 }
 

@@ -33,7 +33,7 @@ class Rigidbody : public Component {
   float mass = 1;
   bool useGravity = true;
   bool isKinematic = false;
-  float drag = 0;             // velocity lost per second, as a fraction
+  float drag = 0;  // velocity lost per second, as a fraction
   float angularDrag = 0.05f;
   unsigned constraints = RigidbodyConstraints::none;
 
@@ -58,8 +58,8 @@ class Rigidbody : public Component {
   vec3 force_{0};                // pending, world units
   vec3 impulse_{0};              // pending velocity change
   vec3 torque_{0};
-  vec3 angularImpulse_{0};       // pending angular momentum change
-  vec3 angularChange_{0};        // pending angular velocity change, radians per second
+  vec3 angularImpulse_{0};  // pending angular momentum change
+  vec3 angularChange_{0};   // pending angular velocity change, radians per second
 };
 
 }  // namespace engine

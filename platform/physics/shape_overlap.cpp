@@ -1,9 +1,9 @@
 #include "platform/physics/shape_overlap.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,8 +187,7 @@ bool meshConvex(const btConcaveShape& mesh, const btTransform& tm, const btColli
 
 }  // namespace
 
-bool shapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
-                   const btTransform& tb) {
+bool shapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb) {
   if (a.isConcave()) return meshConvex(static_cast<const btConcaveShape&>(a), ta, b, tb);
   if (b.isConcave()) return meshConvex(static_cast<const btConcaveShape&>(b), tb, a, ta);
   if (!a.isConvex() || !b.isConvex()) return false;

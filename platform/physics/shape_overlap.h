@@ -8,7 +8,6 @@ class btTransform;
 namespace engine {
 
 // True when the shapes share any volume; touching counts. Two triangle meshes never overlap.
-bool shapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
-                   const btTransform& tb);
+bool shapesOverlap(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b, const btTransform& tb);
 
 }  // namespace engine
