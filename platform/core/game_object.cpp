@@ -47,7 +47,10 @@ GameObject& GameObject::setName(std::string name) {
   return *this;
 }
 GameObject& GameObject::setTag(std::string tag) {
+  if (tag == tag_) return *this;
+  std::string before = std::move(tag_);
   tag_ = std::move(tag);
+  if (world_) world_->retagged(*this, before);
   return *this;
 }
 GameObject& GameObject::setLayer(int layer) {

@@ -184,6 +184,17 @@ TEST_F(Lifecycle, TagSearchFollowsBuildThenInstantiationOrder) {
   EXPECT_EQ(all[1]->name(), "second");
   EXPECT_EQ(all[2]->name(), "coin");
   EXPECT_EQ(findWithTag("coin")->name(), "first");
+  // A tag set at run time joins the search in creation order, not in the order of tagging.
+  t.find("other")->setTag("coin");
+  t.find("first")->setTag("spent");
+  all = findAllWithTag("coin");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0]->name(), "other");
+  EXPECT_EQ(all[1]->name(), "second");
+  EXPECT_EQ(findWithTag("spent")->name(), "first");
+  destroy(*all[0]);
+  t.step();
+  EXPECT_EQ(findWithTag("coin")->name(), "second");
 }
 
 TEST_F(Lifecycle, InstantiateWakesBeforeReturningAndPlacesTheRoot) {

@@ -45,6 +45,7 @@ World::World(Store& store) : store_(&store) { currentWorld = this; }
 World::~World() {
   unloadScene();
   freeDestroyed();
+  tagged_.clear();
   objects_.clear();
   services_.clear();
   store_->flush();
@@ -83,6 +84,7 @@ GameObject& World::spawn(std::string name, GameObject* parent) {
   GameObject& o = *owned;
   o.creationIndex_ = nextCreationIndex_++;
   objects_.push_back(std::move(owned));
+  tagged_[o.tag_].push_back(&o);
   if (parent) o.transform_.setParent(&parent->transform(), false);
   return o;
 }
@@ -315,21 +317,41 @@ void World::freeDestroyed() {
   std::vector<std::unique_ptr<GameObject>> doomed;
   std::vector<std::unique_ptr<GameObject>> kept;
   kept.reserve(objects_.size());
+  for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->destroyed_; });
   for (auto& o : objects_) (o->destroyed_ ? doomed : kept).push_back(std::move(o));
   objects_ = std::move(kept);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
 
+namespace {
+bool createdBefore(const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); }
+}  // namespace
+
+void World::retagged(GameObject& o, const std::string& before) {
+  auto it = tagged_.find(before);
+  if (it != tagged_.end()) {
+    auto& list = it->second;
+    auto at = std::lower_bound(list.begin(), list.end(), &o, createdBefore);
+    if (at != list.end() && *at == &o) list.erase(at);
+  }
+  auto& list = tagged_[o.tag_];
+  list.insert(std::upper_bound(list.begin(), list.end(), &o, createdBefore), &o);
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy() && o->tag_ == tag) return o.get();
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (o->activeInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 

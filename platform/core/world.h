@@ -165,12 +165,19 @@ class World {
   void unloadScene();
   void markDestroyed(GameObject& object);
   void enabledChanged(Component& c);
+  void retagged(GameObject& object, const std::string& before);
 
   Store* store_;
   InputState input_;
   TimedCalls timedCalls_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Live objects by tag, each list in creation order, so tag searches skip the rest.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
