@@ -73,28 +73,29 @@ struct Builder {
     });
   }
 
+  // A fan from the rim's first point: two triangles fewer than one from the centre.
   void disc(float radius, float y, bool up) {
     vec3 n{0, up ? 1.0f : -1.0f, 0};
-    uint16_t centre = next();
-    m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-    for (int s = 0; s <= slices; ++s) {
+    uint16_t first = next();
+    for (int s = 0; s < slices; ++s) {
       vec3 d = around(2 * kPi * sliceAt(s));
       m.vertices.push_back({d * radius + vec3(0, y, 0), n, {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}});
     }
-    for (int s = 0; s < slices; ++s) {
-      auto a = static_cast<uint16_t>(centre + 1 + s), b = static_cast<uint16_t>(centre + 2 + s);
+    for (int s = 1; s + 1 < slices; ++s) {
+      auto a = static_cast<uint16_t>(first + s), b = static_cast<uint16_t>(first + s + 1);
       if (up)
-        m.indices.insert(m.indices.end(), {centre, a, b});
+        m.indices.insert(m.indices.end(), {first, a, b});
       else
-        m.indices.insert(m.indices.end(), {centre, b, a});
+        m.indices.insert(m.indices.end(), {first, b, a});
     }
   }
 };
 }  // namespace
 
 MeshData buildPrimitive(Mesh mesh, int detail) {
-  // Slices in fours keep the extents exact along x and z.
-  static constexpr int kSlices[kDetailLevels] = {20, 12, 8}, kStacks[kDetailLevels] = {12, 6, 4};
+  // Slices in fours keep the extents exact along x and z; the coarsest level, for things a
+  // few pixels across, gives that up for half the triangles.
+  static constexpr int kSlices[kDetailLevels] = {20, 12, 8, 6}, kStacks[kDetailLevels] = {12, 6, 4, 3};
   detail = detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail;
   Builder b{{}, kSlices[detail], kStacks[detail]};
   switch (mesh) {
@@ -118,9 +119,9 @@ MeshData buildPrimitive(Mesh mesh, int detail) {
       b.m.halfExtent = 1;
       break;
     case Mesh::capsule:
-      b.sphereBand(0.5f, -0.5f, -kPi / 2, 0, b.stacks / 2);
+      b.sphereBand(0.5f, -0.5f, -kPi / 2, 0, (b.stacks + 1) / 2);
       b.tube(-0.5f, 0.5f);
-      b.sphereBand(0.5f, 0.5f, 0, kPi / 2, b.stacks / 2);
+      b.sphereBand(0.5f, 0.5f, 0, kPi / 2, (b.stacks + 1) / 2);
       b.m.halfExtent = 1;
       break;
     case Mesh::plane:
@@ -133,6 +134,42 @@ MeshData buildPrimitive(Mesh mesh, int detail) {
       break;
   }
   return std::move(b.m);
+}
+
+float ringRadius(Mesh mesh) {
+  switch (mesh) {
+    case Mesh::sphere:
+    case Mesh::cylinder:
+    case Mesh::capsule:
+      return 0.5f;
+    case Mesh::cube:
+    case Mesh::plane:
+    case Mesh::quad:
+      return 0;
+  }
+  return 0;
+}
+
+MeshData withoutTextureSeams(const MeshData& mesh) {
+  // Seam and pole copies are the same point up to rounding in the angles.
+  constexpr float kSame = 1e-5f;
+  auto same = [](vec3 a, vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), vec3(kSame))); };
+  MeshData out;
+  out.bandAxis = mesh.bandAxis;
+  out.halfExtent = mesh.halfExtent;
+  std::vector<uint16_t> merged(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const MeshVertex& v = mesh.vertices[i];
+    size_t j = 0;
+    while (j < out.vertices.size() &&
+           !(same(out.vertices[j].position, v.position) && same(out.vertices[j].normal, v.normal)))
+      ++j;
+    if (j == out.vertices.size()) out.vertices.push_back(v);
+    merged[i] = static_cast<uint16_t>(j);
+  }
+  out.indices.reserve(mesh.indices.size());
+  for (uint16_t i : mesh.indices) out.indices.push_back(merged[i]);
+  return out;
 }
 
 float boundingRadius(Mesh mesh) {

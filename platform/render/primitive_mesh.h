@@ -25,10 +25,16 @@ struct MeshData {
 
 // Round meshes come in levels of detail: 0 is the finest, higher levels have fewer
 // segments, for things small on screen. Flat meshes are the same at every level.
-inline constexpr int kDetailLevels = 3;
+inline constexpr int kDetailLevels = 4;
 MeshData buildPrimitive(Mesh mesh, int detail = 0);
 // The radius of a sphere about the origin that holds the mesh.
 float boundingRadius(Mesh mesh);
+// The radius of the mesh's round cross-section, which sets how many segments it needs on
+// screen; 0 for meshes without one.
+float ringRadius(Mesh mesh);
+// The mesh with vertices that differ only in their texture point merged into one: the
+// same surface for draws without a texture, from fewer vertices.
+MeshData withoutTextureSeams(const MeshData& mesh);
 inline constexpr int kMeshKinds = 6;
 
 }  // namespace engine

@@ -61,4 +61,15 @@ void Buffer::upload(GLenum target, const void* data, size_t bytes) {
   if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+void* Buffer::map(GLenum target, size_t bytes) {
+  if (!id) glGenBuffers(1, &id);
+  glBindBuffer(target, id);
+  if (bytes > capacity) capacity = bytes + bytes / 2;
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  if (!bytes) return nullptr;
+  // The storage is new, so nothing still drawing from the old one can be disturbed.
+  return glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
+                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+}
+
 }  // namespace engine::gpu

@@ -19,6 +19,9 @@ struct Buffer {
   size_t capacity = 0;
   // Uploads the bytes, growing the buffer when needed.
   void upload(GLenum target, const void* data, size_t bytes);
+  // Gives the buffer fresh storage and maps its first `bytes` for writing, or returns
+  // null; unmap it before drawing from it.
+  void* map(GLenum target, size_t bytes);
 };
 
 }  // namespace engine::gpu

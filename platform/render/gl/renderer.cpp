@@ -26,84 +26,58 @@ namespace engine {
 
 namespace {
 
-// Meshes are drawn in chunks: the vertex buffer holds COPIES copies of the mesh, each
-// tagged with its copy number, and a uniform block holds one instance per copy. The
-// software rasterizer pays per instance of an instanced draw; this way it pays per chunk.
-// SHAPED adds blend-shape deformation and material bands; the discard it needs costs the
-// software rasterizer its early depth test, so plain meshes go without.
+// Mesh vertices arrive projected and lit (see mesh_batch.h). Every value handed on to the
+// fragments costs the software rasterizer's triangle set-up, so draws without a texture
+// go without texture points. SHAPED adds the material band cut; the discard it needs
+// costs the software rasterizer its early depth test, so plain meshes go without.
 const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in float aCopy;
-struct Instance {
-  mat4 model;
-  vec4 colour;
-  vec4 shape;  // bulge, swell, band from, band to
-};
-layout(std140) uniform Instances {
-  Instance uInstances[COPIES];
-};
-uniform mat4 uViewProjection;
-uniform vec3 uToLight;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform bool uUnlit;
-uniform bool uTwoSided;
+layout(location = 0) in vec4 aClip;
+layout(location = 1) in vec4 aColour;
 out vec4 vColour;
+#ifdef TEXTURED
+layout(location = 2) in vec2 aUv;
 out vec2 vUv;
+#endif
 #ifdef SHAPED
-uniform int uBandAxis;
-uniform float uHalfExtent;
+layout(location = 3) in float aBand;
+layout(location = 4) in vec2 aBandRange;
 out float vBand;
 flat out vec2 vBandRange;
 #endif
 void main() {
-  Instance instance = uInstances[int(aCopy)];
-  mat4 model = instance.model;
-  vec3 p = aPosition;
-#ifdef SHAPED
-  float t = clamp(p[uBandAxis] / uHalfExtent, -1.0, 1.0);
-  // Blend shapes: a bulge widens the middle, a swell the lower half.
-  float grow = max(0.0, 1.0 + instance.shape.x * (1.0 - t * t) + instance.shape.y * (0.5 - 0.5 * t));
-  vec3 across = vec3(grow);
-  across[uBandAxis] = 1.0;
-  p *= across;
-  vBand = t;
-  vBandRange = instance.shape.zw;
-#endif
-  // Lit per vertex: every extra value handed to the fragments costs the software
-  // rasterizer's triangle set-up. The normal goes through the inverse transpose of
-  // rotation * scale, without inverting a matrix.
-  vColour = instance.colour;
-  if (!uUnlit) {
-    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vec3 inverseSquares = 1.0 / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-    vec3 n = normalize(mat3(model) * (aNormal * inverseSquares));
-    float facing = dot(n, uToLight);
-    float diffuse = uTwoSided ? abs(facing) : max(facing, 0.0);
-    vColour.rgb *= uAmbient + uLightColour * diffuse;
-  }
+  vColour = aColour;
+#ifdef TEXTURED
   vUv = aUv;
-  gl_Position = uViewProjection * (model * vec4(p, 1.0));
+#endif
+#ifdef SHAPED
+  vBand = aBand;
+  vBandRange = aBandRange;
+#endif
+  gl_Position = aClip;
 }
 )";
 
 const char* kMeshFragment = R"(
 precision mediump float;
 in vec4 vColour;
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
 #ifdef SHAPED
 in float vBand;
 flat in vec2 vBandRange;
 #endif
-uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColour;
 void main() {
 #ifdef SHAPED
   if (vBand < vBandRange.x || vBand >= vBandRange.y) discard;
 #endif
+#ifdef TEXTURED
   fragColour = vColour * texture(uTexture, vUv);
+#else
+  fragColour = vColour;
+#endif
 }
 )";
 
@@ -132,12 +106,11 @@ void main() {
 }
 )";
 
-vec4 toVec4(Colour c) { return {c.r, c.g, c.b, c.a}; }
-
-constexpr float kBandFull = 2;  // past either end of [-1, 1]: no band cut
-// Round meshes smaller than these on screen (bounding radius, pixels) use fewer segments.
-constexpr float kCoarseBelowPixels = 32;
-constexpr float kTinyBelowPixels = 12;
+// Round meshes go down a level of detail where the radius of their cross-section on
+// screen (pixels) falls below each of these: the outline stays within about a pixel.
+constexpr float kLevelBelowPixels[kDetailLevels - 1] = {32, 12, 6};
+// See drawMeshBatch.
+constexpr size_t kTrianglesPerFlush = 3000;
 
 }  // namespace
 
@@ -152,14 +125,9 @@ void QuadBatch::add(GLuint texture, const vec3 (&c)[4], vec2 uv0, vec2 uv1, vec4
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-  for (auto& levels : meshes_)
-    for (auto& m : levels) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vertices);
-      glDeleteBuffers(1, &m.indices);
-    }
-  GLuint buffers[] = {instanceBuffer_.id, quadBuffer_.id};
-  glDeleteBuffers(2, buffers);
+  GLuint buffers[] = {meshVertices_[0].id, meshVertices_[1].id, meshIndices_[0].id, meshIndices_[1].id, quadBuffer_.id};
+  glDeleteBuffers(5, buffers);
+  glDeleteVertexArrays(2, meshVaos_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteTextures(1, &whiteTexture_);
   for (auto& [name, id] : textures_)
@@ -167,64 +135,51 @@ Renderer::~Renderer() {
   glDeleteFramebuffers(1, &frameBuffer_);
   glDeleteRenderbuffers(1, &colourBuffer_);
   glDeleteRenderbuffers(1, &depthBuffer_);
-  for (GLuint p : meshPrograms_) glDeleteProgram(p);
+  for (auto& programs : meshPrograms_)
+    for (GLuint p : programs) glDeleteProgram(p);
   glDeleteProgram(quadProgram_);
 }
 
 bool Renderer::init(const std::string& fontFolder, std::string& error) {
   if (!font_.load(fontFolder, error)) return false;
-  const std::string copies = "#define COPIES " + std::to_string(kCopies) + "\n";
-  meshPrograms_[0] = gpu::program(kMeshVertex, kMeshFragment, error, copies.c_str());
-  if (meshPrograms_[0])
-    meshPrograms_[1] = gpu::program(kMeshVertex, kMeshFragment, error, (copies + "#define SHAPED 1\n").c_str());
-  if (meshPrograms_[1]) quadProgram_ = gpu::program(kQuadVertex, kQuadFragment, error);
+  for (int shaped = 0; shaped < 2; ++shaped)
+    for (int textured = 0; textured < 2; ++textured) {
+      const std::string defines =
+          std::string(shaped ? "#define SHAPED 1\n" : "") + (textured ? "#define TEXTURED 1\n" : "");
+      GLuint& p = meshPrograms_[shaped][textured];
+      p = gpu::program(kMeshVertex, kMeshFragment, error, defines.c_str());
+      if (!p) return false;
+      glUseProgram(p);
+      if (textured) glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+    }
+  quadProgram_ = gpu::program(kQuadVertex, kQuadFragment, error);
   if (!quadProgram_) return false;
 
-  glGenBuffers(1, &instanceBuffer_.id);
-  GLint align = 256;
-  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
-  align = std::max(align, 1);
-  const size_t chunkBytes = kCopies * sizeof(Instance);
-  chunkStride_ =
-      (chunkBytes + static_cast<size_t>(align) - 1) / static_cast<size_t>(align) * static_cast<size_t>(align);
-  struct CopyVertex {
-    MeshVertex v;
-    float copy;
-  };
   for (int k = 0; k < kMeshKinds; ++k)
     for (int detail = 0; detail < kDetailLevels; ++detail) {
-      MeshData data = buildPrimitive(static_cast<Mesh>(k), detail);
-      GpuMesh& m = meshes_[k][detail];
-      m.indicesPerCopy = static_cast<GLsizei>(data.indices.size());
-      m.bandAxis = data.bandAxis;
-      m.halfExtent = data.halfExtent;
-      std::vector<CopyVertex> vertices;
-      std::vector<uint16_t> indices;
-      for (int c = 0; c < kCopies; ++c) {
-        auto base = static_cast<uint16_t>(vertices.size());
-        for (const MeshVertex& v : data.vertices) vertices.push_back({v, static_cast<float>(c)});
-        for (uint16_t i : data.indices) indices.push_back(static_cast<uint16_t>(base + i));
-      }
-      glGenVertexArrays(1, &m.vao);
-      glBindVertexArray(m.vao);
-      glGenBuffers(1, &m.vertices);
-      glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
-                   GL_STATIC_DRAW);
-      glGenBuffers(1, &m.indices);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                   GL_STATIC_DRAW);
-      const auto stride = static_cast<GLsizei>(sizeof(CopyVertex));
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-      glEnableVertexAttribArray(3);
-      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(CopyVertex, copy)));
+      meshes_[k][detail] = buildPrimitive(static_cast<Mesh>(k), detail);
+      untextured_[k][detail] = withoutTextureSeams(meshes_[k][detail]);
     }
+  glGenVertexArrays(2, meshVaos_);
+  for (int shaped = 0; shaped < 2; ++shaped) {
+    glBindVertexArray(meshVaos_[shaped]);
+    meshVertices_[shaped].upload(GL_ARRAY_BUFFER, nullptr, 0);
+    meshIndices_[shaped].upload(GL_ELEMENT_ARRAY_BUFFER, nullptr, 0);
+    const auto stride = static_cast<GLsizei>(shaped ? sizeof(ShapedVertex) : sizeof(ProjectedVertex));
+    auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ProjectedVertex, clip)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ProjectedVertex, colour)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ProjectedVertex, uv)));
+    if (shaped) {
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapedVertex, band)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapedVertex, bandRange)));
+    }
+  }
 
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
@@ -245,11 +200,6 @@ bool Renderer::init(const std::string& fontFolder, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  for (GLuint p : meshPrograms_) {
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
-    glUniformBlockBinding(p, glGetUniformBlockIndex(p, "Instances"), 0);
-  }
   glUseProgram(quadProgram_);
   glUniform1i(glGetUniformLocation(quadProgram_, "uTexture"), 0);
   glUseProgram(0);
@@ -330,6 +280,8 @@ void Renderer::render(World& world, int width, int height) {
     // seen through the camera flips that to clockwise on screen.
     glFrontFace(GL_CW);
     drawMeshes(world, viewProjection, view, *camera);
+    // Rasterizes the meshes while the interface is put together.
+    glFlush();
   }
 
   worldQuads_.clear();
@@ -352,7 +304,16 @@ void Renderer::render(World& world, int width, int height) {
   glBindVertexArray(0);
 }
 
+uint32_t Renderer::textureSlot(const std::string& name) {
+  if (name.empty()) return 0;
+  for (size_t i = 0; i < frameTextures_.size(); ++i)
+    if (*frameTextures_[i] == name) return static_cast<uint32_t>(i + 1);
+  frameTextures_.push_back(&name);
+  return static_cast<uint32_t>(frameTextures_.size());
+}
+
 void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& view, const Camera& camera) {
+  frameTextures_.clear();
   draws_.clear();
   collectMeshDraws(world, draws_);
   items_.clear();
@@ -378,7 +339,8 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
     vec3 centre(d.model[3]);
     float scale =
         std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
-    float radius = boundingRadius(d.mesh) * scale * (1 + std::max(d.bulge, 0.0f) + std::max(d.swell, 0.0f));
+    const float grown = scale * (1 + std::max(d.bulge, 0.0f) + std::max(d.swell, 0.0f));
+    const float radius = boundingRadius(d.mesh) * grown;
     if (!std::isfinite(radius) || !finite(centre)) continue;
     bool inside = true;
     for (const vec4& p : planes)
@@ -388,112 +350,139 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
     it.draw = static_cast<uint32_t>(i);
     it.depth = (view * vec4(centre, 1)).z;
     it.transparent = d.colour.a < 1.0f;
-    it.shaped = d.bulge != 0 || d.swell != 0 || d.bandFrom > -1 || d.bandTo < 1;
-    float pixels = radius * focal / std::max(it.depth, nearest);
-    it.detail = static_cast<uint8_t>(pixels < kTinyBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0);
+    it.shaped = isShaped(d);
+    const float pixels = ringRadius(d.mesh) * grown * focal / std::max(it.depth, nearest);
+    it.detail = 0;
+    while (it.detail + 1 < kDetailLevels && pixels < kLevelBelowPixels[it.detail]) ++it.detail;
+    // What one draw call shares: program, texture and whether back faces are culled.
+    // Mesh and level do not matter: the vertices are worked out here.
+    it.batch = (it.shaped ? 1u << 31 : 0u) | (twoSided(d.mesh) ? 1u << 30 : 0u) | textureSlot(d.texture);
     items_.push_back(it);
   }
   if (items_.empty()) return;
 
-  // Opaque draws grouped into batches; see-through ones after them, farthest first, so
+  // Opaque draws grouped into batches, nearest first within one so that the depth test
+  // spares the rasterizer what they hide; see-through ones after them, farthest first, so
   // they blend over what is behind.
-  auto key = [&](const Item& a, const Item& b) {
-    const MeshDraw &da = draws_[a.draw], &db = draws_[b.draw];
-    return std::tie(a.shaped, da.mesh, a.detail, da.unlit) < std::tie(b.shaped, db.mesh, b.detail, db.unlit) ||
-           (std::tie(a.shaped, da.mesh, a.detail, da.unlit) == std::tie(b.shaped, db.mesh, b.detail, db.unlit) &&
-            da.texture < db.texture);
-  };
-  std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return b.transparent;
-    if (a.transparent) return a.depth > b.depth;
-    return key(a, b);
+    if (a.transparent) return std::tie(b.depth, a.draw) < std::tie(a.depth, b.draw);
+    return std::tie(a.batch, a.depth, a.draw) < std::tie(b.batch, b.depth, b.draw);
   });
-  // Batches of equal draws, each cut into chunks of kCopies that start at a chunk boundary
-  // of the uniform data.
   batches_.clear();
-  for (size_t i = 0; i < items_.size();) {
-    size_t end = i + 1;
-    while (end < items_.size() && items_[end].transparent == items_[i].transparent && !key(items_[i], items_[end]) &&
-           !key(items_[end], items_[i]))
-      ++end;
-    batches_.push_back({i, end});
-    i = end;
+  size_t streamVertices[2] = {0, 0}, streamIndices[2] = {0, 0};  // at most
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    if (i == 0 || it.transparent != items_[i - 1].transparent || it.batch != items_[i - 1].batch)
+      batches_.push_back({i, i, 0, 0});
+    batches_.back().end = i + 1;
+    const MeshData& mesh = meshFor(it);
+    streamVertices[it.shaped ? 1 : 0] += mesh.vertices.size();
+    streamIndices[it.shaped ? 1 : 0] += mesh.indices.size();
   }
-  const size_t perChunk = chunkStride_ / sizeof(Instance);
-  size_t chunks = 0;
-  for (const Batch& b : batches_) chunks += (b.end - b.begin + kCopies - 1) / kCopies;
-  instances_.assign(chunks * perChunk, Instance{mat4(0), vec4(0), vec4(0)});
-  size_t at = 0;
-  for (const Batch& b : batches_)
-    for (size_t i = b.begin; i < b.end; ++i) {
-      if (i > b.begin && (i - b.begin) % kCopies == 0) at = (at + perChunk - 1) / perChunk * perChunk;
-      const MeshDraw& d = draws_[items_[i].draw];
-      bool banded = d.bandFrom > -1 || d.bandTo < 1;
-      instances_[at++] = {d.model,
-                          toVec4(d.colour),
-                          {d.bulge, d.swell, banded ? d.bandFrom : -kBandFull, banded ? d.bandTo : kBandFull}};
-      if (i + 1 == b.end) at = (at + perChunk - 1) / perChunk * perChunk;
-    }
-  instanceBuffer_.upload(GL_UNIFORM_BUFFER, instances_.data(), instances_.size() * sizeof(Instance));
 
+  MeshView frame;
+  frame.viewProjection = viewProjection;
+  frame.viewport = {static_cast<float>(width_), static_cast<float>(height_)};
   const Light* light = Light::active(world);
-  vec3 toLight = light ? -light->transform().forward() : -(euler(50, -30, 0) * kForward);
+  frame.toLight = normalized(light ? -light->transform().forward() : -(euler(50, -30, 0) * kForward));
   Light fallback;
   const Light& l = light ? *light : fallback;
-  vec3 lightColour = vec3(l.colour.r, l.colour.g, l.colour.b) * l.intensity;
-  for (GLuint p : meshPrograms_) {
-    glUseProgram(p);
-    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(glGetUniformLocation(p, "uToLight"), 1, glm::value_ptr(normalized(toLight)));
-    glUniform3fv(glGetUniformLocation(p, "uLightColour"), 1, glm::value_ptr(lightColour));
-    glUniform3f(glGetUniformLocation(p, "uAmbient"), l.ambient.r, l.ambient.g, l.ambient.b);
+  frame.lightColour = vec3(l.colour.r, l.colour.g, l.colour.b) * l.intensity;
+  frame.ambient = {l.ambient.r, l.ambient.g, l.ambient.b};
+
+  // Plain and shaped vertices go into separate streams, with the triangles to draw.
+  void* vertices[2] = {};
+  uint32_t* indices[2] = {};
+  for (int s = 0; s < 2; ++s) {
+    if (!streamIndices[s]) continue;
+    glBindVertexArray(meshVaos_[s]);
+    vertices[s] =
+        meshVertices_[s].map(GL_ARRAY_BUFFER, streamVertices[s] * (s ? sizeof(ShapedVertex) : sizeof(ProjectedVertex)));
+    indices[s] = static_cast<uint32_t*>(meshIndices_[s].map(GL_ELEMENT_ARRAY_BUFFER, streamIndices[s] * 4));
+  }
+  Projected used[2] = {{0, 0}, {0, 0}};
+  for (Batch& b : batches_) {
+    const int s = items_[b.begin].shaped ? 1 : 0;
+    if (!vertices[s] || !indices[s]) continue;
+    Projected& at = used[s];
+    b.firstIndex = at.indices;
+    for (size_t i = b.begin; i < b.end; ++i) {
+      const MeshDraw& d = draws_[items_[i].draw];
+      const MeshData& mesh = meshFor(items_[i]);
+      const auto base = static_cast<uint32_t>(at.vertices);
+      Projected p = s ? projector_.projectShaped(
+                            mesh, d, frame,
+                            {static_cast<ShapedVertex*>(vertices[s]) + at.vertices, base, indices[s] + at.indices})
+                      : projector_.project(
+                            mesh, d, frame,
+                            {static_cast<ProjectedVertex*>(vertices[s]) + at.vertices, base, indices[s] + at.indices});
+      at.vertices += p.vertices;
+      at.indices += p.indices;
+    }
+    b.indexCount = at.indices - b.firstIndex;
+  }
+  bool mapped[2] = {};
+  for (int s = 0; s < 2; ++s) {
+    if (!vertices[s] && !indices[s]) continue;
+    glBindVertexArray(meshVaos_[s]);
+    glBindBuffer(GL_ARRAY_BUFFER, meshVertices_[s].id);
+    // False when a buffer's storage was lost meanwhile; that stream is skipped this frame.
+    bool kept = !vertices[s] || glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+    kept = (!indices[s] || glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER) == GL_TRUE) && kept;
+    mapped[s] = kept && vertices[s] && indices[s];
   }
   glActiveTexture(GL_TEXTURE0);
 
+  trianglesSinceFlush_ = 0;
   bool blending = false;
-  size_t chunk = 0;
   for (const Batch& b : batches_) {
     const Item& first = items_[b.begin];
+    if (!mapped[first.shaped ? 1 : 0] || !b.indexCount) continue;
     if (first.transparent && !blending) {
       blending = true;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    chunk = drawMeshBatch(b, chunk);
+    drawMeshBatch(b);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
-size_t Renderer::drawMeshBatch(const Batch& batch, size_t chunk) {
+const MeshData& Renderer::meshFor(const Item& item) const {
+  const MeshDraw& d = draws_[item.draw];
+  const int k = static_cast<int>(d.mesh);
+  return d.texture.empty() ? untextured_[k][item.detail] : meshes_[k][item.detail];
+}
+
+void Renderer::drawMeshBatch(const Batch& batch) {
   const Item& item = items_[batch.begin];
   const MeshDraw& d = draws_[item.draw];
-  const GpuMesh& m = meshes_[static_cast<int>(d.mesh)][item.detail];
-  GLuint program = meshPrograms_[item.shaped ? 1 : 0];
-  glUseProgram(program);
-  // Flat meshes show from both sides.
-  const bool twoSided = d.mesh == Mesh::quad || d.mesh == Mesh::plane;
-  if (twoSided)
+  const bool textured = !d.texture.empty();
+  glUseProgram(meshPrograms_[item.shaped ? 1 : 0][textured ? 1 : 0]);
+  // Back faces are mostly left out already; culling also drops those of triangles that
+  // reach behind the camera, which are kept for the clipper.
+  if (twoSided(d.mesh))
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  glUniform1i(glGetUniformLocation(program, "uTwoSided"), twoSided ? 1 : 0);
-  if (item.shaped) {
-    glUniform1i(glGetUniformLocation(program, "uBandAxis"), m.bandAxis);
-    glUniform1f(glGetUniformLocation(program, "uHalfExtent"), m.halfExtent);
+  if (textured) glBindTexture(GL_TEXTURE_2D, texture(d.texture));
+  glBindVertexArray(meshVaos_[item.shaped ? 1 : 0]);
+  for (size_t at = 0; at < batch.indexCount;) {
+    // A software rasterizer starts on what it has been handed only at a flush: handed the
+    // meshes in parts, its threads draw one part while this thread sets up the next.
+    const size_t n = std::min(batch.indexCount - at, 3 * (kTrianglesPerFlush - trianglesSinceFlush_));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>((batch.firstIndex + at) * sizeof(uint32_t)));
+    at += n;
+    trianglesSinceFlush_ += n / 3;
+    if (trianglesSinceFlush_ >= kTrianglesPerFlush) {
+      glFlush();
+      trianglesSinceFlush_ = 0;
+    }
   }
-  glUniform1i(glGetUniformLocation(program, "uUnlit"), d.unlit ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, texture(d.texture));
-  glBindVertexArray(m.vao);
-  for (size_t left = batch.end - batch.begin; left > 0; ++chunk) {
-    size_t n = std::min(left, static_cast<size_t>(kCopies));
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer_.id, static_cast<GLintptr>(chunk * chunkStride_),
-                      static_cast<GLsizeiptr>(kCopies * sizeof(Instance)));
-    glDrawElements(GL_TRIANGLES, m.indicesPerCopy * static_cast<GLsizei>(n), GL_UNSIGNED_SHORT, nullptr);
-    left -= n;
-  }
-  return chunk;
 }
 
 void Renderer::drawQuads(const QuadBatch& batch, const mat4& matrix) {

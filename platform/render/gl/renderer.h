@@ -8,6 +8,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/mesh_batch.h"
 #include "platform/render/primitive_mesh.h"
 
 namespace engine {
@@ -57,33 +58,23 @@ class Renderer {
   Font& font() { return font_; }
 
  private:
-  static constexpr int kCopies = 64;
-  struct GpuMesh {
-    GLuint vao = 0, vertices = 0, indices = 0;  // kCopies copies of the mesh
-    GLsizei indicesPerCopy = 0;
-    int bandAxis = 1;
-    float halfExtent = 0.5f;
-  };
-  // Laid out as the shaders' std140 uniform block.
-  struct Instance {
-    mat4 model;
-    vec4 colour;
-    vec4 shape;  // bulge, swell, band from, band to
-  };
-
   void resizeFrame(int width, int height);
   void drawMeshes(World& world, const mat4& viewProjection, const mat4& view, const Camera& camera);
   struct Item {
-    uint32_t draw;  // index into draws_
-    float depth;    // along the camera's forward axis
+    uint32_t draw;   // index into draws_
+    float depth;     // along the camera's forward axis
+    uint32_t batch;  // equal for draws that share a draw call
     bool transparent, shaped;
     uint8_t detail;
   };
   struct Batch {
-    size_t begin, end;  // in items_
+    size_t begin, end;              // in items_
+    size_t firstIndex, indexCount;  // in the plain or the shaped index stream
   };
-  // Returns the next chunk of the uniform data.
-  size_t drawMeshBatch(const Batch& batch, size_t chunk);
+  // Numbers the frame's texture names from 1; 0 for none.
+  uint32_t textureSlot(const std::string& name);
+  const MeshData& meshFor(const Item& item) const;
+  void drawMeshBatch(const Batch& batch);
   // Particles as camera-facing discs into worldQuads_: one quad each, no per-particle draw.
   void collectParticles(World& world, const Camera& camera);
   void collectTextMeshes(World& world);
@@ -93,11 +84,14 @@ class Renderer {
   GLuint texture(const std::string& name);
 
   Font font_;
-  GLuint meshPrograms_[2] = {};  // plain, shaped
+  GLuint meshPrograms_[2][2] = {};  // [shaped][textured]
   GLuint quadProgram_ = 0;
-  GpuMesh meshes_[kMeshKinds][kDetailLevels];
-  gpu::Buffer instanceBuffer_;  // uniform data, in chunks of chunkStride_ bytes
-  size_t chunkStride_ = 0;
+  // As built, and without texture seams for draws without a texture.
+  MeshData meshes_[kMeshKinds][kDetailLevels], untextured_[kMeshKinds][kDetailLevels];
+  // The frame's mesh vertices, projected and lit, and the triangles to draw: plain and
+  // shaped.
+  GLuint meshVaos_[2] = {};
+  gpu::Buffer meshVertices_[2], meshIndices_[2];
   GLuint quadVao_ = 0;
   gpu::Buffer quadBuffer_;
   GLuint whiteTexture_ = 0;
@@ -107,10 +101,12 @@ class Renderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   int width_ = 0, height_ = 0;  // of the frame being drawn
 
+  MeshProjector projector_;
   std::vector<MeshDraw> draws_;
-  std::vector<Instance> instances_;
+  std::vector<const std::string*> frameTextures_;  // names in draws_
   std::vector<Item> items_;
   std::vector<Batch> batches_;
+  size_t trianglesSinceFlush_ = 0;
   QuadBatch worldQuads_, uiQuads_;
   std::vector<GlyphQuad> glyphs_;
 };
