@@ -8,4 +8,5 @@ for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset"
+  if [ "$preset" = default ]; then tools/tidy.sh; fi
 done

@@ -140,7 +140,7 @@ TEST_P(BoatStand, RowsFollowTheLaddersAndButtonsBuyByThem) {
   const RowCase& c = GetParam();
   BoatLevel l([&](Store& s) {
     if (c.capacity) s.setInt("capacity", c.capacity);
-    if (c.speed) s.setFloat("speed", c.speed);
+    if (c.speed != 0) s.setFloat("speed", c.speed);
     s.setInt("money", c.money);
   });
   for (const char* name : {"capacity level", "capacity price", "speed level", "speed price"})
