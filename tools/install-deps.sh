@@ -2,8 +2,8 @@
 # Installs the Debian packages the game needs to build, run and test; does nothing when all are present.
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libbullet-dev libbox2d-dev librecast-dev
-libglm-dev libsqlite3-dev libstb-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth libgl1-mesa-dri clang-tidy"
+libglm-dev libsqlite3-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji libgtest-dev
+libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang-tidy"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

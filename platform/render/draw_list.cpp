@@ -31,6 +31,14 @@ mat4 drawMatrix(const GameObject& object) {
   return frame * pose.matrix() * glm::inverse(frame) * model;
 }
 
+mat4 facingCamera(const mat4& model, const quat& cameraRotation) {
+  const vec3 scale{glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))};
+  mat4 out = glm::mat4_cast(glm::normalize(cameraRotation));
+  for (int i = 0; i < 3; ++i) out[i] *= scale[i];
+  out[3] = model[3];
+  return out;
+}
+
 void collectMeshDraws(const World& world, std::vector<MeshDraw>& out) {
   for (auto& owned : world.objects()) {
     const GameObject& o = *owned;
@@ -56,6 +64,7 @@ void collectMeshDraws(const World& world, std::vector<MeshDraw>& out) {
           const MaterialRef* m = i < r->sharedMaterials.size() ? &r->sharedMaterials[i] : nullptr;
           d.colour = m && *m ? (*m)->colour : kNoMaterial;
           d.texture = m && *m ? (*m)->texture : std::string();
+          d.uvScale = m && *m ? (*m)->tiling : vec2(1);
           if (slots > 1) {
             d.bandFrom = -1 + 2 * static_cast<float>(i) / static_cast<float>(slots);
             d.bandTo = i + 1 == slots ? 1 : -1 + 2 * static_cast<float>(i + 1) / static_cast<float>(slots);
@@ -69,6 +78,7 @@ void collectMeshDraws(const World& world, std::vector<MeshDraw>& out) {
         d.colour = s->colour;
         d.texture = s->sprite;
         d.unlit = true;
+        d.billboard = s->billboard;
         out.push_back(std::move(d));
       }
     }

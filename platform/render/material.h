@@ -10,7 +10,8 @@ namespace engine {
 struct Material {
   std::string name;
   Colour colour;
-  std::string texture;  // image name; empty draws the plain colour
+  std::string texture;  // picture name (see picture.h); empty draws the plain colour
+  vec2 tiling{1, 1};    // repeats of a pattern across each face
 };
 using MaterialRef = std::shared_ptr<Material>;
 

@@ -138,7 +138,7 @@ Projected MeshProjector::project(const MeshData& mesh, const MeshDraw& d, const 
       [&](size_t i) { return toClip(k.clip, mesh.vertices[i].position); },
       [&](size_t i, const vec4& clip, uint32_t at) {
         const MeshVertex& v = mesh.vertices[i];
-        out.vertices[at] = {clip, shade(k, v.normal), v.uv};
+        out.vertices[at] = {clip, shade(k, v.normal), v.uv * d.uvScale + d.uvOffset};
       });
 }
 
@@ -162,7 +162,7 @@ Projected MeshProjector::projectShaped(const MeshData& mesh, const MeshDraw& d, 
       },
       [&](size_t i, const vec4& clip, uint32_t at) {
         const MeshVertex& v = mesh.vertices[i];
-        out.vertices[at] = {{clip, shade(k, v.normal), v.uv}, along(i), range};
+        out.vertices[at] = {{clip, shade(k, v.normal), v.uv * d.uvScale + d.uvOffset}, along(i), range};
       });
 }
 

@@ -29,14 +29,16 @@ class MeshRenderer : public Component {
   void setMaterial(MaterialRef material);
 };
 
-// A flat picture in the object's x-y plane, 1 x 1 units, facing -z.
+// A flat picture in the object's x-y plane, 1 x 1 units, facing -z; drawn multiplied by
+// its colour, alpha included.
 class SpriteRenderer : public Component {
  public:
   SpriteRenderer() = default;
   explicit SpriteRenderer(std::string spriteName, Colour c = {}) : sprite(std::move(spriteName)), colour(c) {}
 
-  std::string sprite;  // empty draws the plain colour
+  std::string sprite;  // what it shows ("coin", see picture.h); empty draws the plain colour
   Colour colour;
+  bool billboard = false;  // turned to face the camera, keeping its position and scale
 };
 
 }  // namespace engine

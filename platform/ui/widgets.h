@@ -122,6 +122,7 @@ class TextMesh : public Component {
   Colour colour{1, 1, 1, 1};
   float size = 1;  // line height in local units
   TextAlign alignment = TextAlign::centre;
+  std::string icon;  // a picture one line high before the text ("coin", see picture.h)
 };
 
 }  // namespace engine

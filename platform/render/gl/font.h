@@ -45,6 +45,8 @@ class Font {
   GLuint layout(std::string_view utf8, const TextStyle& style, vec2 origin, vec2 box, std::vector<GlyphQuad>& out,
                 float pixelSize = 0);
   float lineHeight(const TextStyle& style);
+  // The file bytes of a face, once loaded.
+  std::string_view face(bool bold) const { return faces_[bold ? 1 : 0]; }
 
   enum class Shape { white, disc };
   // Where a shape lies in an atlas (the preferred one when it is an atlas, so a batch

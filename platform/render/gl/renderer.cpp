@@ -8,10 +8,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <tuple>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -130,8 +126,6 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(2, meshVaos_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteTextures(1, &whiteTexture_);
-  for (auto& [name, id] : textures_)
-    if (id) glDeleteTextures(1, &id);
   glDeleteFramebuffers(1, &frameBuffer_);
   glDeleteRenderbuffers(1, &colourBuffer_);
   glDeleteRenderbuffers(1, &depthBuffer_);
@@ -140,8 +134,9 @@ Renderer::~Renderer() {
   glDeleteProgram(quadProgram_);
 }
 
-bool Renderer::init(const std::string& fontFolder, std::string& error) {
+bool Renderer::init(const std::string& fontFolder, std::string& error, const std::string& emojiFont) {
   if (!font_.load(fontFolder, error)) return false;
+  sprites_.load(emojiFont, font_.face(true));
   for (int shaped = 0; shaped < 2; ++shaped)
     for (int textured = 0; textured < 2; ++textured) {
       const std::string defines =
@@ -210,35 +205,6 @@ bool Renderer::init(const std::string& fontFolder, std::string& error) {
   return true;
 }
 
-GLuint Renderer::texture(const std::string& name) {
-  if (name.empty()) return whiteTexture_;
-  auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second ? it->second : whiteTexture_;
-  GLuint id = 0;
-  // Names are files relative to the working folder, with or without an image extension.
-  for (const std::string& path : {name, "assets/" + name, "assets/" + name + ".png", "assets/" + name + ".jpg"}) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!pixels) continue;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    // Image rows run top down; texture coordinates run bottom up.
-    std::vector<unsigned char> flipped(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
-      std::copy_n(pixels + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4, static_cast<size_t>(w) * 4,
-                  flipped.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4);
-    stbi_image_free(pixels);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    break;
-  }
-  if (!id) Log::info("no image for texture \"" + name + "\"; drawn in its colour only");
-  textures_[name] = id;
-  return id ? id : whiteTexture_;
-}
-
 void Renderer::resizeFrame(int width, int height) {
   if (width == frameWidth_ && height == frameHeight_ && frameBuffer_) return;
   frameWidth_ = width;
@@ -304,16 +270,22 @@ void Renderer::render(World& world, int width, int height) {
   glBindVertexArray(0);
 }
 
-uint32_t Renderer::textureSlot(const std::string& name) {
-  if (name.empty()) return 0;
-  for (size_t i = 0; i < frameTextures_.size(); ++i)
-    if (*frameTextures_[i] == name) return static_cast<uint32_t>(i + 1);
-  frameTextures_.push_back(&name);
-  return static_cast<uint32_t>(frameTextures_.size());
+const SpriteTile* Renderer::pictureFor(MeshDraw& d) {
+  if (d.texture.empty()) return nullptr;
+  const SpriteTile& tile = sprites_.tile(d.texture);
+  if (!tile.texture) {
+    d.texture.clear();
+    return nullptr;
+  }
+  // A pattern repeats by the material's tiling; an atlas picture fills the face once.
+  if (!tile.repeats) {
+    d.uvOffset = tile.uv0;
+    d.uvScale = tile.uv1 - tile.uv0;
+  }
+  return &tile;
 }
 
 void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& view, const Camera& camera) {
-  frameTextures_.clear();
   draws_.clear();
   collectMeshDraws(world, draws_);
   items_.clear();
@@ -335,7 +307,8 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
   const float nearest = std::max(camera.nearClip, 1e-3f);
 
   for (size_t i = 0; i < draws_.size(); ++i) {
-    const MeshDraw& d = draws_[i];
+    MeshDraw& d = draws_[i];
+    if (d.billboard) d.model = facingCamera(d.model, camera.transform().rotation());
     vec3 centre(d.model[3]);
     float scale =
         std::max({glm::length(vec3(d.model[0])), glm::length(vec3(d.model[1])), glm::length(vec3(d.model[2]))});
@@ -349,14 +322,17 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
     Item it;
     it.draw = static_cast<uint32_t>(i);
     it.depth = (view * vec4(centre, 1)).z;
-    it.transparent = d.colour.a < 1.0f;
+    const SpriteTile* picture = pictureFor(d);
+    it.texture = picture ? picture->texture : 0;
+    // Pictures with clear parts blend over what is behind them.
+    it.transparent = d.colour.a < 1.0f || (picture && picture->seeThrough);
     it.shaped = isShaped(d);
     const float pixels = ringRadius(d.mesh) * grown * focal / std::max(it.depth, nearest);
     it.detail = 0;
     while (it.detail + 1 < kDetailLevels && pixels < kLevelBelowPixels[it.detail]) ++it.detail;
     // What one draw call shares: program, texture and whether back faces are culled.
     // Mesh and level do not matter: the vertices are worked out here.
-    it.batch = (it.shaped ? 1u << 31 : 0u) | (twoSided(d.mesh) ? 1u << 30 : 0u) | textureSlot(d.texture);
+    it.batch = (it.shaped ? 1u << 31 : 0u) | (twoSided(d.mesh) ? 1u << 30 : 0u) | it.texture;
     items_.push_back(it);
   }
   if (items_.empty()) return;
@@ -468,7 +444,7 @@ void Renderer::drawMeshBatch(const Batch& batch) {
     glDisable(GL_CULL_FACE);
   else
     glEnable(GL_CULL_FACE);
-  if (textured) glBindTexture(GL_TEXTURE_2D, texture(d.texture));
+  if (textured) glBindTexture(GL_TEXTURE_2D, item.texture);
   glBindVertexArray(meshVaos_[item.shaped ? 1 : 0]);
   for (size_t at = 0; at < batch.indexCount;) {
     // A software rasterizer starts on what it has been handed only at a flush: handed the

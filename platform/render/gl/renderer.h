@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/sprite_atlas.h"
 #include "platform/render/mesh_batch.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -48,8 +48,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Needs a current GL 3.3 context.
-  bool init(const std::string& fontFolder, std::string& error);
+  // Needs a current GL 3.3 context. Without the emoji font, sprites show their colour only.
+  bool init(const std::string& fontFolder, std::string& error,
+            const std::string& emojiFont = SpriteAtlas::kDefaultEmojiFont);
   // Draws into the bound frame buffer.
   void render(World& world, int width, int height);
   // Draws the world as it is now into an off-screen frame and writes it as a JPEG.
@@ -64,6 +65,7 @@ class Renderer {
     uint32_t draw;   // index into draws_
     float depth;     // along the camera's forward axis
     uint32_t batch;  // equal for draws that share a draw call
+    GLuint texture;  // 0 for none
     bool transparent, shaped;
     uint8_t detail;
   };
@@ -71,8 +73,9 @@ class Renderer {
     size_t begin, end;              // in items_
     size_t firstIndex, indexCount;  // in the plain or the shaped index stream
   };
-  // Numbers the frame's texture names from 1; 0 for none.
-  uint32_t textureSlot(const std::string& name);
+  // Resolves the draw's picture into its texture and texture points; a picture that cannot
+  // be shown leaves the draw in its colour.
+  const SpriteTile* pictureFor(MeshDraw& d);
   const MeshData& meshFor(const Item& item) const;
   void drawMeshBatch(const Batch& batch);
   // Particles as camera-facing discs into worldQuads_: one quad each, no per-particle draw.
@@ -81,9 +84,9 @@ class Renderer {
   // Screen canvases into uiQuads_ (pixels), world canvases into worldQuads_.
   void collectUi(World& world);
   void drawQuads(const QuadBatch& batch, const mat4& matrix);
-  GLuint texture(const std::string& name);
 
   Font font_;
+  SpriteAtlas sprites_;
   GLuint meshPrograms_[2][2] = {};  // [shaped][textured]
   GLuint quadProgram_ = 0;
   // As built, and without texture seams for draws without a texture.
@@ -95,7 +98,6 @@ class Renderer {
   GLuint quadVao_ = 0;
   gpu::Buffer quadBuffer_;
   GLuint whiteTexture_ = 0;
-  std::map<std::string, GLuint> textures_;  // 0 marks a name that did not load
 
   GLuint frameBuffer_ = 0, colourBuffer_ = 0, depthBuffer_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
@@ -103,7 +105,6 @@ class Renderer {
 
   MeshProjector projector_;
   std::vector<MeshDraw> draws_;
-  std::vector<const std::string*> frameTextures_;  // names in draws_
   std::vector<Item> items_;
   std::vector<Batch> batches_;
   size_t trianglesSinceFlush_ = 0;

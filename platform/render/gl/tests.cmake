@@ -4,14 +4,20 @@ if(NOT TARGET arcade)
   return()
 endif()
 
-# The screenshot checker; a .cc source, so the window library's *.cpp glob leaves it out.
-add_executable(render_smoke_check ${CMAKE_CURRENT_LIST_DIR}/smoke_check.cc)
-target_include_directories(render_smoke_check PRIVATE ${PROJECT_SOURCE_DIR})
-target_include_directories(render_smoke_check SYSTEM PRIVATE ${GLM_INCLUDE_DIR} ${STB_INCLUDE_DIR})
+# The screenshot checkers; .cc sources, so the window library's *.cpp glob leaves them out.
+foreach(checker smoke sprite)
+  add_executable(render_${checker}_check ${CMAKE_CURRENT_LIST_DIR}/${checker}_check.cc)
+  target_include_directories(render_${checker}_check PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(render_${checker}_check SYSTEM PRIVATE ${GLM_INCLUDE_DIR} ${STB_INCLUDE_DIR})
+endforeach()
 
-foreach(case portrait landscape tiny no-font no-display)
+foreach(case portrait landscape tiny no-font no-display sprites no-emoji)
+  set(checker render_smoke_check)
+  if(case MATCHES "sprites|no-emoji")
+    set(checker render_sprite_check)
+  endif()
   add_test(NAME window.${case}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${case} $<TARGET_FILE:arcade>
-                   $<TARGET_FILE:render_smoke_check> ${CMAKE_BINARY_DIR}/window_test)
+                   $<TARGET_FILE:${checker}> ${CMAKE_BINARY_DIR}/window_test)
   set_tests_properties(window.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()

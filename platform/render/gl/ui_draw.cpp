@@ -41,6 +41,47 @@ void addLocalRect(QuadBatch& b, const Target& t, vec2 lo, vec2 hi, GLuint tex, v
   b.add(tex, corners, uv0, uv1, colour);
 }
 
+// A named picture keeps its square, centred in the rect, and the fill crops it from the left;
+// a pattern repeats once across the rect. One that cannot be shown fills the rect in its colour.
+void addPicture(QuadBatch& b, const Target& t, Rect r, float fill, const SpriteTile& tile, GLuint white, vec2 whiteUv,
+                vec4 colour) {
+  if (!tile.texture) {
+    addLocalRect(b, t, r.min, {r.min.x + r.size().x * fill, r.max.y}, white, whiteUv, whiteUv, colour);
+    return;
+  }
+  Rect box = r;
+  if (!tile.repeats) {
+    const float side = std::min(r.size().x, r.size().y);
+    box = {r.centre() - vec2(side * 0.5f), r.centre() + vec2(side * 0.5f)};
+  }
+  const vec2 hi{box.min.x + box.size().x * fill, box.max.y};
+  const vec2 uv1{tile.uv0.x + (tile.uv1.x - tile.uv0.x) * fill, tile.uv1.y};
+  addLocalRect(b, t, box.min, hi, tile.texture, tile.uv0, uv1, colour);
+}
+
+// A 3D text's icon: one line high before the text, a gap apart, the pair aligned as the text
+// alone would be. Moves the text's glyphs to make room.
+template <class At>
+void addTextIcon(QuadBatch& b, std::vector<GlyphQuad>& glyphs, const SpriteTile& tile, TextAlign align, float line,
+                 At&& at, vec4 colour) {
+  if (!tile.texture) return;
+  float left = 0;
+  if (!glyphs.empty()) {
+    left = glyphs.front().p0.x;
+    for (const GlyphQuad& g : glyphs) left = std::min(left, g.p0.x);
+  }
+  const float gap = glyphs.empty() ? 0 : line * 0.2f;
+  const float room = line + gap;
+  const float shift = align == TextAlign::left ? room : align == TextAlign::right ? 0 : room * 0.5f;
+  for (GlyphQuad& g : glyphs) {
+    g.p0.x += shift;
+    g.p1.x += shift;
+  }
+  const float x1 = left + shift - gap, x0 = x1 - line, h = line * 0.5f;
+  const vec3 corners[4] = {at(vec2(x0, -h)), at(vec2(x1, -h)), at(vec2(x1, h)), at(vec2(x0, h))};
+  b.add(tile.texture, corners, tile.uv0, tile.uv1, colour);
+}
+
 }  // namespace
 
 void Renderer::collectUi(World& world) {
@@ -97,7 +138,7 @@ void Renderer::collectUi(World& world) {
       } else if (image->sprite.empty() || image->sprite == "square") {
         addLocalRect(batch, target, r.min, hi, atlas, w0, w1, colour);
       } else {
-        addLocalRect(batch, target, r.min, hi, texture(image->sprite), {0, 0}, {fill, 1}, colour);
+        addPicture(batch, target, r, fill, sprites_.tile(image->sprite), atlas, w0, colour);
       }
     }
 
@@ -139,15 +180,18 @@ void Renderer::collectTextMeshes(World& world) {
     const GameObject& o = *owned;
     if (!o.activeInHierarchy()) continue;
     const TextMesh* t = o.get<TextMesh>();
-    if (!t || !t->enabled() || t->text.empty() || !std::isfinite(t->size)) continue;
+    if (!t || !t->enabled() || (t->text.empty() && t->icon.empty()) || !std::isfinite(t->size)) continue;
     TextStyle style = styleOf(t->alignment, kBake, false);
     float k = t->size / font_.lineHeight(style);
     glyphs_.clear();
     GLuint atlas = font_.layout(t->text, style, vec2(0), vec2(0), glyphs_);
     mat4 model = drawMatrix(o);
     vec4 colour = toVec4(t->colour);
+    auto at = [&](vec2 p) { return vec3(model * vec4(p * k, 0, 1)); };
+    if (!t->icon.empty())
+      addTextIcon(worldQuads_, glyphs_, sprites_.tile(t->icon), t->alignment, font_.lineHeight(style), at,
+                  {1, 1, 1, t->colour.a});
     for (const GlyphQuad& g : glyphs_) {
-      auto at = [&](vec2 p) { return vec3(model * vec4(p * k, 0, 1)); };
       const vec3 corners[4] = {at(g.p0), at({g.p1.x, g.p0.y}), at(g.p1), at({g.p0.x, g.p1.y})};
       worldQuads_.add(atlas, corners, g.uv0, g.uv1, colour);
     }

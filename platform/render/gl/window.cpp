@@ -19,11 +19,13 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/smoke_scene.h"
+#include "platform/render/gl/sprite_scene.h"
 
 namespace engine {
 
 // Registered with the window, which every windowed program links.
 static SceneRegistration smokeScene{SmokeLayout::kName, buildRenderSmoke};
+static SceneRegistration spriteScene{SpriteLayout::kName, buildSpriteSmoke};
 
 namespace {
 
@@ -241,8 +243,13 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, int& 
     const char* env = std::getenv("ARCADE_FONT_DIR");
     fontFolder = env && *env ? env : Font::kDefaultFolder;
   }
+  std::string emojiFont = options.emojiFont;
+  if (emojiFont.empty()) {
+    const char* env = std::getenv("ARCADE_EMOJI_FONT");
+    emojiFont = env && *env ? env : SpriteAtlas::kDefaultEmojiFont;
+  }
   p.renderer = std::make_unique<Renderer>();
-  if (!p.renderer->init(fontFolder, message)) {
+  if (!p.renderer->init(fontFolder, message, emojiFont)) {
     status = 1;
     return nullptr;
   }

@@ -18,6 +18,9 @@ struct WindowOptions {
   // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: $ARCADE_FONT_DIR, else the
   // system's DejaVu folder.
   std::string fontFolder;
+  // The colour emoji font sprites are drawn from; empty: $ARCADE_EMOJI_FONT, else the
+  // system's Noto Color Emoji. Without it sprites show their colour only.
+  std::string emojiFont;
   bool vsync = true;  // benchmarks turn it off
 };
 

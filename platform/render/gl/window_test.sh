@@ -44,6 +44,28 @@ case $case_name in
     [ "$(grep -c -- '--headless' <<<"$msg")" = 1 ] || fail "expected one line suggesting --headless"
     [ "$(wc -l <<<"$msg")" = 1 ] || fail "expected a single line"
     ;;
+  sprites)
+    # Named pictures from the emoji font; the one name without a picture is reported once.
+    shot="$out/sprites.jpg"
+    rm -f "$shot"
+    msg=$(in_display "$arcade" --data "$out/data" --scene "sprite smoke" --frames 30 --screenshot "$shot" 2>&1) ||
+      fail "the program failed: $msg"
+    echo "$msg"
+    [ "$(grep -c 'no picture is named' <<<"$msg")" = 1 ] || fail "expected one line for the name without a picture"
+    grep -q 'no picture is named "no such picture"' <<<"$msg" || fail "the line must name the sprite"
+    ! grep -q 'has no glyph' <<<"$msg" || fail "every name of the sprite table needs a glyph in the emoji font"
+    "$checker" "$shot"
+    ;;
+  no-emoji)
+    # Without the emoji font the run goes on: one error naming the package, sprites in their tint.
+    shot="$out/no-emoji.jpg"
+    rm -f "$shot"
+    msg=$(ARCADE_EMOJI_FONT="$out/no-such-font.ttf" in_display "$arcade" --data "$out/data" --scene "sprite smoke" \
+      --frames 5 --screenshot "$shot" 2>&1) || fail "a missing emoji font must not fail the run: $msg"
+    echo "$msg"
+    [ "$(grep -c 'fonts-noto-color-emoji' <<<"$msg")" = 1 ] || fail "expected one line naming fonts-noto-color-emoji"
+    "$checker" "$shot" --no-emoji
+    ;;
   *)
     fail "unknown case $case_name"
     ;;
