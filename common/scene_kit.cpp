@@ -6,6 +6,12 @@ using namespace engine;
 
 MaterialRef material(std::string name, Colour colour) { return makeMaterial(std::move(name), colour); }
 
+MaterialRef chequered(std::string name, vec2 squares) {
+  MaterialRef m = makeMaterial(std::move(name), colours::white, "chequered");
+  m->tiling = squares * 0.5f;  // the pattern repeats every two squares
+  return m;
+}
+
 GameObject& shape(World& w, std::string name, Mesh mesh, vec3 position, vec3 size, const MaterialRef& m,
                   GameObject* parent) {
   GameObject& o = w.create(std::move(name), parent);
@@ -40,6 +46,18 @@ GameObject& ball(World& w, std::string name, vec3 position, float diameter, cons
 
 GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const MaterialRef& m) {
   return box(w, std::move(name), centre - vec3(0, 0.5f, 0), vec3(sizeXZ.x, 1, sizeXZ.y), m);
+}
+
+GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size, GameObject* parent,
+                      Colour tint) {
+  GameObject& o = w.create(std::move(name), parent);
+  if (parent)
+    o.atLocal(position);
+  else
+    o.at(position);
+  o.scaled(size);
+  o.add<SpriteRenderer>(std::move(sprite), tint).billboard = true;
+  return o;
 }
 
 GameObject& sun(World& w) {
@@ -121,6 +139,15 @@ GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size
   auto& image = o.add<Image>();
   image.colour = colour;
   image.sprite = "rounded";
+  return o;
+}
+
+GameObject& icon(GameObject& parent, std::string name, std::string sprite, vec2 position, vec2 size, Colour tint) {
+  GameObject& o = createElement(parent, std::move(name), position, size);
+  auto& image = o.add<Image>();
+  image.sprite = std::move(sprite);
+  image.colour = tint;
+  image.raycastTarget = false;
   return o;
 }
 

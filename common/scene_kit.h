@@ -45,6 +45,9 @@ inline constexpr Colour buttonRed{0.85f, 0.25f, 0.2f, 1};
 }  // namespace colours
 
 MaterialRef material(std::string name, Colour colour);
+// White and dark squares, `squares` of them across a face's x and along its other axis (z on
+// top of a cube); a finish line.
+MaterialRef chequered(std::string name, vec2 squares);
 
 // --- world objects ---
 
@@ -61,6 +64,10 @@ GameObject& ball(World& w, std::string name, vec3 position, float diameter, cons
                  GameObject* parent = nullptr);
 // A flat solid slab whose top face is at y = 0.
 GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const MaterialRef& m);
+// A flat picture facing the camera from every side, `size` units across: pickups and signs in
+// the world. `sprite` names what it shows ("coin", "diamond", "key"; see platform/render/picture.h).
+GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size,
+                      GameObject* parent = nullptr, Colour tint = colours::white);
 // The scene's directional light, from above and behind the camera.
 GameObject& sun(World& w);
 // A camera at a position looking at a point; follows `target` at the resulting offset when given.
@@ -102,6 +109,10 @@ GameObject& canvas(World& w, std::string name = "canvas");
 GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value, float fontSize = 70,
                  Colour colour = colours::white);
 GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size, Colour colour = colours::panel);
+// A picture on the interface, kept square inside `size`: task icons, goal rows, counters. Like
+// a label it lets the pointer through.
+GameObject& icon(GameObject& parent, std::string name, std::string sprite, vec2 position, vec2 size,
+                 Colour tint = colours::white);
 // A button with a label; bind its Button (get<engine::Button>()) to the behaviour's operation.
 GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label,
                    Colour colour = colours::buttonGreen);

@@ -28,7 +28,9 @@ class Text : public Component {
 // A picture filling its element's rect. A panel is an object with an Image.
 class Image : public Component {
  public:
-  std::string sprite;  // "" for plain colour, or a name the renderer knows ("circle", "rounded", "square")
+  // "" for plain colour, a shape ("circle", "rounded", "square") or what the picture shows ("cow",
+  // "coin"; see platform/render/picture.h), kept square in the rect
+  std::string sprite;
   Colour colour{1, 1, 1, 1};
   float fillAmount = 1;  // the part drawn, from the left (bars and gauges); drawn clamped to 0..1
   bool raycastTarget = true;

@@ -181,8 +181,7 @@ void buildInterface(World& w, boatPlayer& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = &kit::joystick(canvas);
 
-  GameObject& coin = kit::panel(canvas, "coin", kMoneyAt - vec2(170, 0), vec2(90, 90), kit::colours::coin);
-  coin.get<Image>()->sprite = "circle";
+  kit::icon(canvas, "coin", "coin", kMoneyAt - vec2(170, 0), vec2(100, 100));
   GameObject& money = kit::text(canvas, "money text", kMoneyAt + vec2(60, 0), vec2(360, 130), "0", 100);
   money.get<Text>()->alignment = TextAlign::left;
   player.moneyText = money.get<Text>();

@@ -76,7 +76,7 @@ struct Palette {
   MaterialRef mushroom = kit::material("mushroom", {0.9f, 0.85f, 0.75f, 1});
   MaterialRef olive = kit::material("olive", {0.12f, 0.12f, 0.12f, 1});
   MaterialRef pepper = kit::material("pepper", {0.2f, 0.7f, 0.2f, 1});
-  MaterialRef finish = kit::material("finish", kit::colours::dark);
+  MaterialRef finish = kit::chequered("finish", {8, 1});
   MaterialRef coin = kit::material("coin", kit::colours::coin);
   MaterialRef table = kit::material("table", {0.55f, 0.35f, 0.2f, 1});
 };
@@ -181,18 +181,13 @@ void buildTrack(World& w, const Track& track, playerPizza& player, const Palette
   }
 
   GameObject& finish = zone(w, "finish", {0, 0, track.finishZ}, {2 * kTrackHalfWidth, 4, 0.6f}, {0, 2, 0});
-  for (int i = 0; i < 8; ++i) {
-    float x = -kTrackHalfWidth + kTrackHalfWidth / 4 * (static_cast<float>(i) + 0.5f);
-    kit::shape(w, "check", Mesh::cube, {x, 0.01f, 0}, {kTrackHalfWidth / 4, 0.02f, 0.6f}, i % 2 ? c.finish : c.rail,
-               &finish);
-  }
+  kit::shape(w, "finish line", Mesh::cube, {0, 0.01f, 0}, {2 * kTrackHalfWidth, 0.02f, 0.6f}, c.finish, &finish);
 
   for (int i = 0; i < track.coins; ++i) {
     float z = track.finishZ + kFirstCoinAfter + kCoinGap * static_cast<float>(i);
     GameObject& coin = zone(w, "coin", {0, 0, z}, {2 * kTrackHalfWidth, 4, 0.5f}, {0, 2, 0});
     kit::shape(w, "bar", Mesh::cube, {0, 0.02f, 0}, {2 * kTrackHalfWidth, 0.04f, 0.5f}, c.coin, &coin);
-    kit::shape(w, "coin", Mesh::cylinder, {kTrackHalfWidth + 0.6f, 0.6f, 0}, {0.8f, 0.05f, 0.8f}, c.coin, &coin)
-        .rotated({90, 0, 0});
+    kit::billboard(w, "coin", "coin", {kTrackHalfWidth + 0.6f, 0.6f, 0}, 0.9f, &coin);
   }
 
   GameObject& table = w.create("firstTable").at({kTrackHalfWidth + 1.4f, 0, track.finishZ + kFirstCoinAfter});

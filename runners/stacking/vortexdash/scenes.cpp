@@ -20,6 +20,8 @@ constexpr float kSuckSpeed = 7;    // units per second
 constexpr float kTrackWidth = 7;
 constexpr float kTrackLength = 80;
 constexpr float kFinishZ = 64;
+constexpr int kFinishSquares = 10;  // across the track, in two rows
+constexpr float kFinishDepth = 2 * kTrackWidth / kFinishSquares;
 constexpr float kObjectSize = 0.5f;
 constexpr float kLaneGap = 0.75f;  // between neighbouring objects of a cluster
 constexpr vec3 kRunnerBox{1.2f, 1.2f, 1.2f};
@@ -66,6 +68,7 @@ struct Palette {
   MaterialRef dark = kit::material("dark", kit::colours::dark);
   MaterialRef gold = kit::material("gold", kit::colours::coin);
   MaterialRef rail = kit::material("rail", kRail);
+  MaterialRef finish = kit::chequered("finish", {kFinishSquares, 2});
 };
 
 Template holeBurst(const char* name, Colour colour) {
@@ -123,10 +126,7 @@ void buildDecoration(World& w, const Palette& pal) {
       GameObject& post =
           kit::shape(w, "coin post", Mesh::cylinder, {side * 5.2f, 0.6f, z}, {0.3f, 0.6f, 0.3f}, pal.white);
       for (float dz : {-1.1f, 1.1f})
-        kit::shape(w, "gold coin", Mesh::cylinder, {side * 5.2f, 1.5f, z + dz}, {0.6f, 0.05f, 0.6f}, pal.gold)
-            .rotated({90, 0, 0})
-            .add<coinRotate>()
-            .target = post;
+        kit::billboard(w, "gold coin", "coin", {side * 5.2f, 1.5f, z + dz}, 0.7f).add<coinRotate>().target = post;
     }
 }
 
@@ -143,12 +143,7 @@ void buildGate(World& w, const Gate& g, const Palette& pal) {
 void buildFinish(World& w, const Palette& pal) {
   GameObject& finish = w.create("Finish").setTag("Finish").at({0, 0, kFinishZ});
   finish.add<BoxCollider>(vec3(kTrackWidth, 2.5f, 0.4f), vec3(0, 1.25f, 0)).isTrigger = true;
-  constexpr int kTiles = 10;
-  const float tile = kTrackWidth / kTiles;
-  for (int row = 0; row < 2; ++row)
-    for (int i = 0; i < kTiles; ++i)
-      kit::shape(w, "finish tile", Mesh::cube, {-kTrackWidth / 2 + tile * (i + 0.5f), 0.01f, tile * (row - 0.5f)},
-                 {tile, 0.02f, tile}, (i + row) % 2 ? pal.white : pal.dark, &finish);
+  kit::shape(w, "finish line", Mesh::cube, {0, 0.01f, 0}, {kTrackWidth, 0.02f, kFinishDepth}, pal.finish, &finish);
 }
 
 void buildObject(World& w, const Palette& pal, vec3 at, int32_t color, bool round, GameObject& hole,
