@@ -104,6 +104,8 @@ constexpr NamedGlyph kGlyphs[] = {
     {"boat", 0x1F6A4},
     {"cable car", 0x1F6A1},
     {"ufo", 0x1F6F8},
+    {"passenger", 0x1F9CD},
+    {"worker", 0x1F477},
 };
 
 struct NamedShape {

@@ -250,6 +250,7 @@ void buildLevel(World& w, const Layout& l) {
   label.transform().lookAt(textAt + (textAt - (l.boatStart + kCameraOffset)));
   auto& mesh = label.add<TextMesh>();
   mesh.size = 0.7f;
+  mesh.icon = "passenger";
   player.capacityText = &mesh;
   label.add<FollowCamera>(boat);
 
