@@ -4,6 +4,18 @@ namespace kit {
 
 using namespace engine;
 
+namespace {
+// A new object at a position: local to the parent when there is one.
+GameObject& placed(World& w, std::string name, vec3 position, GameObject* parent) {
+  GameObject& o = w.create(std::move(name), parent);
+  if (parent)
+    o.atLocal(position);
+  else
+    o.at(position);
+  return o;
+}
+}  // namespace
+
 MaterialRef material(std::string name, Colour colour) { return makeMaterial(std::move(name), colour); }
 
 MaterialRef chequered(std::string name, vec2 squares) {
@@ -14,11 +26,7 @@ MaterialRef chequered(std::string name, vec2 squares) {
 
 GameObject& shape(World& w, std::string name, Mesh mesh, vec3 position, vec3 size, const MaterialRef& m,
                   GameObject* parent) {
-  GameObject& o = w.create(std::move(name), parent);
-  if (parent)
-    o.atLocal(position);
-  else
-    o.at(position);
+  GameObject& o = placed(w, std::move(name), position, parent);
   o.scaled(size);
   o.add<MeshRenderer>(mesh, m);
   return o;
@@ -50,11 +58,7 @@ GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const M
 
 GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size, GameObject* parent,
                       Colour tint) {
-  GameObject& o = w.create(std::move(name), parent);
-  if (parent)
-    o.atLocal(position);
-  else
-    o.at(position);
+  GameObject& o = placed(w, std::move(name), position, parent);
   o.scaled(size);
   o.add<SpriteRenderer>(std::move(sprite), tint).billboard = true;
   return o;
@@ -76,11 +80,7 @@ GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target) {
 
 GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent,
                      const ConfettiLook& look) {
-  GameObject& o = w.create(std::move(name), parent);
-  if (parent)
-    o.atLocal(position);
-  else
-    o.at(position);
+  GameObject& o = placed(w, std::move(name), position, parent);
   o.rotated({-90, 0, 0});  // the cone points up
   auto& p = o.add<ParticleSystem>();
   p.emissionRate = look.rate;
