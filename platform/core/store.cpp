@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 
 Store::Store() = default;
 Store::~Store() {
+  // No frame waits for the last flush, so it may wait longer for another program's lock.
+  if (db_ && dirty()) sqlite3_busy_timeout(db_, kExitWaitMs);
   flush();
   closeDb();
 }
@@ -73,7 +75,9 @@ void Store::open(const std::string& path) {
       Log::warning("cannot open the store at " + path + " (" + msg + "); progress is kept in memory only");
       return;
     }
-    sqlite3_busy_timeout(db_, 2000);
+    // A flush runs inside a frame: another program holding the file costs a retry at the next
+    // flush, not a stalled frame.
+    sqlite3_busy_timeout(db_, kFlushWaitMs);
     bool ok = healthy(db_) && exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
               exec(db_, "CREATE TABLE IF NOT EXISTS prefs (bucket INTEGER PRIMARY KEY, data BLOB NOT NULL)");
     if (ok) break;
@@ -223,11 +227,13 @@ void Store::flush() {
   sqlite3_finalize(put);
   ok = ok && exec(db_, "COMMIT");
   if (!ok) {
+    // The marks stay, so the next flush writes these buckets again.
     if (!reportedWriteFailure_)
       Log::warning(std::string("cannot write the store at ") + path_ + " (" + sqlite3_errmsg(db_) +
-                   "); progress of this session may not be kept");
+                   "); the changes are kept and written as soon as the file accepts them");
     reportedWriteFailure_ = true;
     exec(db_, "ROLLBACK");
+    return;
   }
   dirty_.reset();
 }

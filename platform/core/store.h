@@ -32,6 +32,8 @@ class Store {
   void deleteKey(std::string_view key);
   void deleteAll();
   bool dirty() const { return dirty_.any(); }
+  // Writes the changed buckets in one transaction. When the file refuses (locked, full) the
+  // changes stay marked and the next flush tries again; the first failure is logged.
   void flush();
 
  private:
@@ -44,6 +46,8 @@ class Store {
   // only the buckets that changed, so a game writing every frame costs one small row.
   static constexpr int kBuckets = 64;
   static unsigned bucketOf(std::string_view key);
+  static constexpr int kFlushWaitMs = 5;   // longest wait for another program's lock in a flush
+  static constexpr int kExitWaitMs = 500;  // the same for the last flush
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

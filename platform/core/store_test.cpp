@@ -1,6 +1,7 @@
 #include "platform/core/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstring>
@@ -28,6 +29,25 @@ class StoreFile : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
   std::string path;
+};
+
+// Warnings logged while it lives.
+struct Warnings {
+  Warnings() {
+    Log::setSink([this](LogLevel level, std::string_view m) {
+      if (level == LogLevel::warning) lines.emplace_back(m);
+    });
+  }
+  ~Warnings() { Log::setSink(nullptr); }
+  std::vector<std::string> lines;
+};
+
+// A second connection to the file, as another program would hold it.
+struct OtherConnection {
+  explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~OtherConnection() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  sqlite3* db = nullptr;
 };
 
 TEST(StoreValues, TypedReadsDefaultsAndConversions) {
@@ -114,6 +134,30 @@ TEST_F(StoreFile, UnusableFolderFallsBackToMemory) {
   s.setInt("level", 5);
   s.flush();
   EXPECT_EQ(s.getInt("level"), 5);
+}
+
+TEST_F(StoreFile, FailedFlushKeepsTheChangesAndRetries) {
+  Store s;
+  s.open(path);
+  ASSERT_TRUE(s.persistent());
+  Warnings warnings;
+  {
+    OtherConnection other(path);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));  // holds the write lock
+    s.setInt("level", 4);
+    s.flush();
+    EXPECT_TRUE(s.dirty());
+    s.setFloat("money", 9.5f);
+    s.flush();
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(warnings.lines.size(), 1u);
+  }
+  s.flush();
+  EXPECT_FALSE(s.dirty());
+  Store again;
+  again.open(path);
+  EXPECT_EQ(again.getInt("level"), 4);
+  EXPECT_EQ(again.getFloat("money"), 9.5f);
 }
 
 }  // namespace
