@@ -16,7 +16,7 @@ const char* usage() {
          "  --headless        run with no window at a fixed frame time of 1/60 s\n"
          "  --seed S          seed the random generator\n"
          "  --screenshot FILE write the last frame of a windowed run as JPEG\n"
-         "  --window WxH      window size in pixels (default 540x960)\n"
+         "  --window WxH      window size in pixels (default 540x960; at most the display's)\n"
          "  --help            print this text\n";
 }
 
@@ -38,11 +38,11 @@ std::string parseCommandLine(int argc, char** argv, Options& o) {
     };
     std::string v;
     if (a == "--scene") {
-      if (!value(o.scene)) return "--scene needs a scene name";
+      if (!value(o.scene) || o.scene.empty()) return "--scene needs a scene name";
     } else if (a == "--list-scenes") {
       o.listScenes = true;
     } else if (a == "--data") {
-      if (!value(o.dataFolder)) return "--data needs a folder";
+      if (!value(o.dataFolder) || o.dataFolder.empty()) return "--data needs a folder";
     } else if (a == "--frames") {
       if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return "--frames needs a whole number of at least 0";
     } else if (a == "--headless") {
@@ -65,6 +65,8 @@ std::string parseCommandLine(int argc, char** argv, Options& o) {
       return "unknown option " + std::string(a);
     }
   }
+  if (o.headless && !o.screenshot.empty())
+    o.note = "--screenshot makes no file in a headless run, which has no window to capture";
   return {};
 }
 

@@ -20,6 +20,7 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   bool help = false;
+  std::string note;  // printed before the run, which goes on
 };
 
 // Returns an empty string on success, else the message to print before the usage.

@@ -34,13 +34,22 @@ TEST(CommandLine, AcceptsEveryOption) {
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
   std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},     {"--frames"},        {"--frames", "-3"},    {"--frames", "ten"},
-      {"--seed", "x"}, {"--window", "540"}, {"--window", "0x960"}, {"--scene"},
+      {"--bogus"},         {"--frames"},          {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"},
+      {"--window", "540"}, {"--window", "0x960"}, {"--scene"},        {"--scene", ""},     {"--data", ""},
   };
   for (auto& args : bad) {
     Options o;
     EXPECT_NE(parse(args, o), "") << args[0];
   }
+}
+
+// A headless run has no window to capture, so asking for a screenshot gets a note, not a file.
+TEST(CommandLine, ScreenshotInAHeadlessRunIsNoted) {
+  Options windowed, headless;
+  EXPECT_EQ(parse({"--screenshot", "s.jpg"}, windowed), "");
+  EXPECT_EQ(windowed.note, "");
+  EXPECT_EQ(parse({"--screenshot", "s.jpg", "--headless"}, headless), "");
+  EXPECT_NE(headless.note.find("no file"), std::string::npos) << headless.note;
 }
 
 }  // namespace

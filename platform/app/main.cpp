@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "arcade: %s\n%s", error.c_str(), usage());
     return 2;
   }
+  if (!options.note.empty()) std::fprintf(stderr, "arcade: %s\n", options.note.c_str());
   if (options.help) {
     std::fputs(usage(), stdout);
     return 0;

@@ -225,7 +225,20 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, int& 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  int width = std::clamp(options.width, 1, 16384), height = std::clamp(options.height, 1, 16384);
+  int width = std::max(options.width, 1), height = std::max(options.height, 1);
+  // A window past the display's edges shows nothing more and costs its whole size in memory
+  // and drawing; shrink it to fit, keeping its shape.
+  if (SDL_Rect display; SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0 &&
+                        (width > display.w || height > display.h)) {
+    double scale = std::min(static_cast<double>(display.w) / width, static_cast<double>(display.h) / height);
+    int w = std::max(1, static_cast<int>(width * scale)), h = std::max(1, static_cast<int>(height * scale));
+    Log::warning("a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+                 " window is larger than the display (" + std::to_string(display.w) + "x" + std::to_string(display.h) +
+                 "); it opens at " + std::to_string(w) + "x" + std::to_string(h));
+    width = w;
+    height = h;
+  }
+  width = std::min(width, 16384), height = std::min(height, 16384);
   p.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
   if (!p.window) return noDisplay(std::string("cannot open a window: ") + SDL_GetError());

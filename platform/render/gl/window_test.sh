@@ -29,6 +29,19 @@ case $case_name in
     in_display "$arcade" --data "$out/data" --scene "render smoke" --window 1x1 --frames 5 --screenshot "$out/tiny.jpg" ||
       fail "the program failed in a 1 x 1 window"
     ;;
+  huge)
+    # A window larger than the display opens at the display's size, keeping its shape, and says so.
+    shot="$out/huge.jpg"
+    rm -f "$shot"
+    msg=$(in_display "$arcade" --data "$out/data" --scene "render smoke" --window 100000x50000 --frames 2 --screenshot "$shot" 2>&1) ||
+      fail "the program failed: $msg"
+    echo "$msg"
+    [ "$(grep -c 'larger than the display' <<<"$msg")" = 1 ] || fail "expected one line about the display's size"
+    # The frame size from the JPEG's start-of-frame marker: height, then width.
+    read -r h1 h2 w1 w2 < <(od -An -tx1 -v "$shot" | tr -s ' \n' ' ' | sed -E 's/.* ff c0 00 11 08 (..) (..) (..) (..) .*/\1 \2 \3 \4/')
+    size="$((16#$w1$w2))x$((16#$h1$h2))"
+    [ "$size" = 1280x640 ] || fail "expected a 1280x640 screenshot, got $size"
+    ;;
   no-font)
     msg=$(ARCADE_FONT_DIR="$out/no-such-folder" in_display "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
     rc=$?
