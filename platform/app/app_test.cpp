@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/testing/test_world.h"
 
 using namespace engine;
 
@@ -50,6 +53,18 @@ TEST(CommandLine, ScreenshotInAHeadlessRunIsNoted) {
   EXPECT_EQ(windowed.note, "");
   EXPECT_EQ(parse({"--screenshot", "s.jpg", "--headless"}, headless), "");
   EXPECT_NE(headless.note.find("no file"), std::string::npos) << headless.note;
+}
+
+TestSceneRegistration testOnly{"app test only", [](World& w) { w.create("probe"); }};
+
+// Scenes made for tests load by name like any other but stay out of the list players see.
+TEST(Scenes, TestScenesAreLoadableButNotListed) {
+  auto names = SceneRegistry::names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "app test only"), 0);
+  EXPECT_NE(SceneRegistry::find("app test only"), nullptr);
+  TestWorld t;
+  ASSERT_TRUE(t.load("app test only"));
+  EXPECT_EQ(t.world().activeScene(), "app test only");
 }
 
 }  // namespace

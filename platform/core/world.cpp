@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/core/store.h"
@@ -17,6 +18,10 @@ std::map<std::string, SceneBuilder, std::less<>>& registry() {
   static std::map<std::string, SceneBuilder, std::less<>> scenes;
   return scenes;
 }
+std::set<std::string, std::less<>>& testScenes() {
+  static std::set<std::string, std::less<>> names;
+  return names;
+}
 World* currentWorld = nullptr;
 }  // namespace
 
@@ -24,6 +29,11 @@ void SceneRegistry::add(std::string name, SceneBuilder builder) {
   auto& r = registry();
   if (r.count(name)) Log::error("scene \"" + name + "\" is registered twice");
   r[std::move(name)] = std::move(builder);
+}
+
+void SceneRegistry::addTestScene(std::string name, SceneBuilder builder) {
+  testScenes().insert(name);
+  add(std::move(name), std::move(builder));
 }
 
 const SceneBuilder* SceneRegistry::find(std::string_view name) {
@@ -34,7 +44,8 @@ const SceneBuilder* SceneRegistry::find(std::string_view name) {
 
 std::vector<std::string> SceneRegistry::names() {
   std::vector<std::string> out;
-  for (auto& [name, builder] : registry()) out.push_back(name);
+  for (auto& [name, builder] : registry())
+    if (!testScenes().count(name)) out.push_back(name);
   return out;
 }
 

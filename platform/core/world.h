@@ -29,13 +29,20 @@ using SceneBuilder = std::function<void(World&)>;
 // Scenes are built in code and registered by name before the world runs.
 struct SceneRegistry {
   static void add(std::string name, SceneBuilder builder);
+  // A scene that exists for tests: found by name, left out of names().
+  static void addTestScene(std::string name, SceneBuilder builder);
   static const SceneBuilder* find(std::string_view name);
-  static std::vector<std::string> names();  // sorted
+  static std::vector<std::string> names();  // sorted; the game's scenes only
 };
 
 // Registers a scene at static-initialisation time: `static SceneRegistration r{"pizza", buildPizza};`
 struct SceneRegistration {
   SceneRegistration(std::string name, SceneBuilder builder) { SceneRegistry::add(std::move(name), std::move(builder)); }
+};
+struct TestSceneRegistration {
+  TestSceneRegistration(std::string name, SceneBuilder builder) {
+    SceneRegistry::addTestScene(std::move(name), std::move(builder));
+  }
 };
 
 // An engine service that runs inside the frame (physics, navigation, UI, particles, animation).

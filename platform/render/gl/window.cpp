@@ -23,9 +23,9 @@
 
 namespace engine {
 
-// Registered with the window, which every windowed program links.
-static SceneRegistration smokeScene{SmokeLayout::kName, buildRenderSmoke};
-static SceneRegistration spriteScene{SpriteLayout::kName, buildSpriteSmoke};
+// Registered with the window, which every windowed program links; the window's tests load them.
+static TestSceneRegistration smokeScene{SmokeLayout::kName, buildRenderSmoke};
+static TestSceneRegistration spriteScene{SpriteLayout::kName, buildSpriteSmoke};
 
 namespace {
 

@@ -42,6 +42,15 @@ case $case_name in
     size="$((16#$w1$w2))x$((16#$h1$h2))"
     [ "$size" = 1280x640 ] || fail "expected a 1280x640 screenshot, got $size"
     ;;
+  test-scene)
+    # The renderer's scenes are for tests: not in the list, yet loadable by name.
+    [ "$("$arcade" --list-scenes | wc -l)" -gt 0 ] || fail "--list-scenes printed nothing"
+    for scene in "render smoke" "sprite smoke"; do
+      ! "$arcade" --list-scenes | grep -qx "$scene" || fail "--list-scenes lists the test scene \"$scene\""
+      last=$("$arcade" --data "$out/data" --headless --frames 1 --scene "$scene" | tail -n 1)
+      [ "$last" = "$scene" ] || fail "the test scene \"$scene\" did not load by name (last line: $last)"
+    done
+    ;;
   no-font)
     msg=$(ARCADE_FONT_DIR="$out/no-such-folder" in_display "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
     rc=$?
