@@ -19,7 +19,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 Store::Store() = default;
-Store::~Store() {
+Store::~Store() { close(); }
+
+void Store::close() {
   // No frame waits for the last flush, so it may wait longer for another program's lock.
   if (db_ && dirty()) sqlite3_busy_timeout(db_, kExitWaitMs);
   flush();

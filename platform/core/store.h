@@ -38,6 +38,8 @@ class Store {
   // Writes the changed buckets in one transaction. When the file refuses (locked, full) the
   // changes stay marked and the next flush tries again; the first failure is logged.
   void flush();
+  // Writes what is left and closes the file; the values stay readable in memory.
+  void close();
 
  private:
   struct Value {

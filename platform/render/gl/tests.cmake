@@ -21,3 +21,16 @@ foreach(case portrait landscape tiny huge test-scene no-font no-display sprites 
                    $<TARGET_FILE:${checker}> ${CMAKE_BINARY_DIR}/window_test)
   set_tests_properties(window.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()
+
+# Closing the window, as a window manager does and as a desktop without one can.
+find_package(X11)
+if(X11_FOUND)
+  add_executable(window_closer ${CMAKE_CURRENT_LIST_DIR}/window_closer.cc)
+  target_link_libraries(window_closer PRIVATE X11::X11)
+  foreach(case close-wm close-destroy close-kill)
+    add_test(NAME window.${case}
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${case} $<TARGET_FILE:arcade>
+                     $<TARGET_FILE:window_closer> ${CMAKE_BINARY_DIR}/window_test)
+    set_tests_properties(window.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  endforeach()
+endif()

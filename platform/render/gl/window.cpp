@@ -1,6 +1,7 @@
 #include "platform/render/gl/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/store.h"
 #include "platform/core/world.h"
 #include "platform/render/gl/font.h"
 #include "platform/render/gl/gl_api.h"
@@ -28,6 +30,90 @@ static TestSceneRegistration smokeScene{SmokeLayout::kName, buildRenderSmoke};
 static TestSceneRegistration spriteScene{SpriteLayout::kName, buildSpriteSmoke};
 
 namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Without a window manager a window ends by being destroyed or by its client being killed.
+// X reports either as an error whose default handler ends the process on the spot with
+// status 1, losing the frame's progress. These handlers make both a normal close. libX11 is
+// reached through the copy SDL loaded, so the program links no X library of its own.
+struct XWatch {
+  ::Window window = 0;
+  bool gone = false;
+  World* world = nullptr;            // whose progress is kept when the display goes away
+  const char* unfinished = nullptr;  // what such an end leaves undone (exit status 1), if anything
+  XErrorHandler previous = nullptr;
+  XIOErrorHandler previousIO = nullptr;
+  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  Display* display = nullptr;
+  void* library = nullptr;
+};
+XWatch xwatch;
+
+int onXError(Display* display, XErrorEvent* e) {
+  if (xwatch.window && e->resourceid == xwatch.window) {
+    xwatch.gone = true;  // destroyed by another client; the next pump ends the run
+    return 0;
+  }
+  return xwatch.previous ? xwatch.previous(display, e) : 0;
+}
+
+[[noreturn]] int onXConnectionLost(Display*) {
+  // Nothing can be drawn or asked of X any more, and Xlib may not return from here.
+  if (xwatch.world) xwatch.world->store().close();
+  if (xwatch.unfinished) std::fprintf(stderr, "arcade: the display closed; %s\n", xwatch.unfinished);
+  std::_Exit(xwatch.unfinished ? 1 : 0);
+}
+
+void watchX(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* x11 = SDL_LoadObject("libX11.so.6");
+  if (!x11) return;
+  auto setError = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+  auto setIOError = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+  auto sync = reinterpret_cast<int (*)(Display*, Bool)>(SDL_LoadFunction(x11, "XSync"));
+  if (!setError || !setIOError || !sync) {
+    SDL_UnloadObject(x11);
+    return;
+  }
+  xwatch = XWatch{};
+  xwatch.library = x11;
+  xwatch.window = info.info.x11.window;
+  xwatch.display = info.info.x11.display;
+  xwatch.sync = sync;
+  xwatch.setErrorHandler = setError;
+  xwatch.setIOErrorHandler = setIOError;
+  xwatch.previous = setError(onXError);
+  xwatch.previousIO = setIOError(onXConnectionLost);
+}
+
+// Lets the errors of requests made so far reach the handlers while they are still ours.
+void settleX() {
+  if (xwatch.sync) xwatch.sync(xwatch.display, False);
+}
+
+void unwatchX() {
+  if (!xwatch.setErrorHandler) return;
+  xwatch.setErrorHandler(xwatch.previous);
+  xwatch.setIOErrorHandler(xwatch.previousIO);
+  SDL_UnloadObject(xwatch.library);
+  xwatch = XWatch{};
+}
+
+bool windowGone() { return xwatch.gone; }
+void keepProgressOf(World* world) { xwatch.world = world; }
+void leftUndoneIfLost(const char* what) { xwatch.unfinished = what; }
+#else
+void watchX(SDL_Window*) {}
+void settleX() {}
+void unwatchX() {}
+bool windowGone() { return false; }
+void keepProgressOf(World*) {}
+void leftUndoneIfLost(const char*) {}
+#endif
 
 std::string keyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
@@ -57,6 +143,8 @@ class EventPump {
         case SDL_WINDOWEVENT:
           // Keys held while the window loses focus never see their release.
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.clear();
+          // The window manager's close button, whatever SDL makes of the last window closing.
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
           break;
         case SDL_KEYDOWN:
           if (!e.key.repeat) {
@@ -137,7 +225,7 @@ class EventPump {
           break;
       }
     }
-    return open;
+    return open && !windowGone();
   }
 
  private:
@@ -267,6 +355,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, int& 
     return nullptr;
   }
   p.events = std::make_unique<EventPump>(p.window);
+  watchX(p.window);
   status = 0;
   return gw;
 }
@@ -278,11 +367,16 @@ GameWindow::~GameWindow() {
   parts_->renderer.reset();  // its GL objects go while the context lives
   if (parts_->context) SDL_GL_DeleteContext(parts_->context);
   if (parts_->window) SDL_DestroyWindow(parts_->window);
+  // Destroying a window that is already gone is an X error too, and SDL closes the display
+  // under the default handler.
+  settleX();
+  unwatchX();
   SDL_Quit();
 }
 
 void GameWindow::bind(World& world) {
   parts_->bound = &world;
+  keepProgressOf(&world);
   world.screenshot = [this, &world](const std::string& path) { return screenshot(world, path); };
 }
 
@@ -320,6 +414,7 @@ int runWindow(World& world, const WindowOptions& options) {
     return status;
   }
   window->bind(world);
+  if (!options.screenshotPath.empty()) leftUndoneIfLost("no screenshot was written");
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
   float dt = 1.0f / 60.0f;

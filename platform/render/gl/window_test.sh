@@ -51,6 +51,27 @@ case $case_name in
       [ "$last" = "$scene" ] || fail "the test scene \"$scene\" did not load by name (last line: $last)"
     done
     ;;
+  close-wm | close-destroy | close-kill)
+    # Closing the window ends the run normally, with or without a window manager: status 0,
+    # no X error, and the store closed with its progress written (SQLite removes the
+    # write-ahead log only then). Here CHECKER is the window closer.
+    how=${case_name#close-}
+    data="$out/$case_name-data"
+    rm -rf "$data"
+    # shellcheck disable=SC2016
+    msg=$(in_display bash -c '
+      "$1" --data "$2" --scene "render smoke" & pid=$!
+      "$3" "$4" || { kill $pid; exit 3; }
+      for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+      if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "still running 10 s after the close"; exit 4; fi
+      wait $pid' _ "$arcade" "$data" "$checker" "$how" 2>&1)
+    rc=$?
+    echo "$msg"
+    [ $rc -eq 0 ] || fail "expected exit status 0 after the close ($how), got $rc"
+    ! grep -q -E 'X Error|XIO' <<<"$msg" || fail "X errors were printed"
+    [ -f "$data/store.db" ] || fail "no store was made"
+    [ ! -e "$data/store.db-wal" ] || fail "the store was left open"
+    ;;
   no-font)
     msg=$(ARCADE_FONT_DIR="$out/no-such-folder" in_display "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
     rc=$?
