@@ -3,7 +3,7 @@
 set -e
 packages="cmake ninja-build g++ pkg-config libsdl2-dev libgl-dev libbullet-dev libbox2d-dev librecast-dev
 libglm-dev libsqlite3-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-noto-color-emoji libgtest-dev
-libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri clang-tidy"
+libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libgl1-mesa-dri clang-tidy"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
