@@ -125,7 +125,7 @@ GameObject& canvas(World& w, std::string name) {
 
 GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value, float fontSize,
                  Colour colour) {
-  GameObject& o = createElement(parent, std::move(name), position, size);
+  GameObject& o = createPinnedElement(parent, std::move(name), position, size);
   auto& t = o.add<Text>();
   t.text = std::move(value);
   t.fontSize = fontSize;
@@ -135,7 +135,7 @@ GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size,
 }
 
 GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size, Colour colour) {
-  GameObject& o = createElement(parent, std::move(name), position, size);
+  GameObject& o = createPinnedElement(parent, std::move(name), position, size);
   auto& image = o.add<Image>();
   image.colour = colour;
   image.sprite = "rounded";
@@ -143,7 +143,7 @@ GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size
 }
 
 GameObject& icon(GameObject& parent, std::string name, std::string sprite, vec2 position, vec2 size, Colour tint) {
-  GameObject& o = createElement(parent, std::move(name), position, size);
+  GameObject& o = createPinnedElement(parent, std::move(name), position, size);
   auto& image = o.add<Image>();
   image.sprite = std::move(sprite);
   image.colour = tint;
@@ -159,7 +159,10 @@ GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 siz
 }
 
 Joystick& joystick(GameObject& canvasObject) {
-  GameObject& o = createElement(canvasObject, "joystick", vec2(0, -320), vec2(1080, 1280));
+  GameObject& o = createElement(canvasObject, "joystick", vec2(0), vec2(0));
+  auto& area = *o.get<RectTransform>();
+  area.anchorMin = vec2(0);
+  area.anchorMax = vec2(1, 2.0f / 3);
   return o.add<Joystick>();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Building blocks for scene builders: coloured primitives with colliders, a camera and light,
 // and the usual screen interface (texts, panels, buttons, the joystick). Positions of
-// interface elements are canvas units (1080 x 1920 portrait) from the parent's centre.
+// interface elements are canvas units (1080 x 1920 portrait) from the parent's centre; each
+// element pins itself to the edges it lies near, so it stays by them on any screen shape.
 #include <string>
 
 #include "platform/core/engine.h"

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+namespace {
+// The layout on the window as it is, or on the screen canvas's reference size.
+Placement placementAt(const GameObject& object, bool reference);
+}  // namespace
+
 // --- canvas ---
 
 float Canvas::scaleFor(vec2 screen) {
@@ -17,16 +22,21 @@ float Canvas::scaleFor(vec2 screen) {
   return std::min(screen.x / kReferenceSize.x, screen.y / kReferenceSize.y);
 }
 
-Rect Canvas::viewportFor(vec2 screen) {
+vec2 Canvas::sizeFor(vec2 screen) {
   float s = scaleFor(screen);
-  if (s == 0) return {};
-  vec2 covered = kReferenceSize * s;
-  vec2 bar = (screen - covered) * 0.5f;
-  return {bar, bar + covered};
+  if (s == 0) return kReferenceSize;
+  // The axis that sets the scale keeps its reference length exactly.
+  if (screen.x * kReferenceSize.y <= screen.y * kReferenceSize.x)
+    return {kReferenceSize.x, std::max(kReferenceSize.y, screen.y / s)};
+  return {std::max(kReferenceSize.x, screen.x / s), kReferenceSize.y};
+}
+
+vec2 Canvas::size() const {
+  if (mode == Mode::world) return worldSize;
+  return gameObject().inWorld() ? sizeFor(world().screenSize()) : kReferenceSize;
 }
 
 float Canvas::scaleFactor() const { return scaleFor(world().screenSize()); }
-Rect Canvas::viewport() const { return viewportFor(world().screenSize()); }
 
 vec3 Canvas::toWorld(vec2 p) const {
   vec2 local = (p - worldSize * 0.5f) * worldScale;
@@ -34,10 +44,7 @@ vec3 Canvas::toWorld(vec2 p) const {
 }
 
 vec2 Canvas::toScreen(vec2 p) const {
-  if (mode == Mode::screen) {
-    Rect v = viewport();
-    return v.min + p * scaleFactor();
-  }
+  if (mode == Mode::screen) return p * scaleFactor();
   Camera* camera = Camera::main();
   if (!camera) return vec2(0);
   return vec2(camera->worldToScreenPoint(toWorld(p)));
@@ -47,7 +54,7 @@ std::optional<vec2> Canvas::fromScreen(vec2 s) const {
   if (mode == Mode::screen) {
     float scale = scaleFactor();
     if (scale == 0) return std::nullopt;
-    return (s - viewport().min) / scale;
+    return s / scale;
   }
   Camera* camera = Camera::main();
   if (!camera || !(worldScale != 0)) return std::nullopt;
@@ -74,6 +81,38 @@ RectTransform& RectTransform::setAnchoredPosition(vec2 p) {
   vec3 local = transform().localPosition();
   transform().setLocalPosition({p.x, p.y, local.z});
   return *this;
+}
+
+RectTransform& RectTransform::pinToNearestEdges() {
+  const GameObject* parent = gameObject().parent();
+  if (!parent || !canvasOf(*parent)) return *this;
+  // Both rects in the parent's own frame, as on the reference canvas.
+  const Rect p = placementAt(*parent, true).local;
+  const vec2 span = p.size();
+  const vec2 lo = p.min + anchorMin * span, hi = p.min + anchorMax * span;
+  const vec2 extent = (hi - lo) + size;
+  const vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition();
+  const vec2 from = pivotAt - pivot * extent, to = from + extent;
+  constexpr float kTouching = 0.5f;  // canvas units
+  vec2 offset = anchoredPosition();
+  for (int i = 0; i < 2; ++i) {
+    if (!(span[i] > 0)) continue;
+    float a0 = 0.5f, a1 = 0.5f;
+    const float centre = ((from[i] + to[i]) * 0.5f - p.min[i]) / span[i];
+    if (from[i] <= p.min[i] + kTouching && to[i] >= p.max[i] - kTouching) {
+      a0 = 0;
+      a1 = 1;
+    } else if (centre > 2.0f / 3) {
+      a0 = a1 = 1;
+    } else if (centre < 1.0f / 3) {
+      a0 = a1 = 0;
+    }
+    anchorMin[i] = a0;
+    anchorMax[i] = a1;
+    size[i] = extent[i] - (a1 - a0) * span[i];
+    offset[i] = pivotAt[i] - (p.min[i] + span[i] * (a0 + (a1 - a0) * pivot[i]));
+  }
+  return setAnchoredPosition(offset);
 }
 
 // --- canvas groups ---
@@ -137,14 +176,17 @@ Canvas* canvasOf(const GameObject& object) {
   return found;
 }
 
-Placement Canvas::placement() const {
-  vec2 s = size();
+namespace {
+Placement canvasPlacement(const Canvas& canvas, vec2 size) {
   Placement p;
-  p.canvas = const_cast<Canvas*>(this);
-  p.origin = s * 0.5f;
-  p.local = {-s * 0.5f, s * 0.5f};
+  p.canvas = const_cast<Canvas*>(&canvas);
+  p.origin = size * 0.5f;
+  p.local = {-size * 0.5f, size * 0.5f};
   return p;
 }
+}  // namespace
+
+Placement Canvas::placement() const { return canvasPlacement(*this, size()); }
 
 Placement placeChild(const Placement& parent, const GameObject& object) {
   const Transform& t = object.transform();
@@ -175,12 +217,17 @@ Placement placeChild(const Placement& parent, const GameObject& object) {
   return p;
 }
 
-Placement placement(const GameObject& object) {
+namespace {
+Placement placementAt(const GameObject& object, bool reference) {
   Canvas* canvas = canvasOf(object);
   if (!canvas) return {};
-  if (&canvas->gameObject() == &object) return canvas->placement();
-  return placeChild(placement(*object.parent()), object);
+  if (&canvas->gameObject() == &object)
+    return reference ? canvasPlacement(*canvas, canvas->referenceSize()) : canvas->placement();
+  return placeChild(placementAt(*object.parent(), reference), object);
 }
+}  // namespace
+
+Placement placement(const GameObject& object) { return placementAt(object, false); }
 
 Rect canvasRect(const GameObject& object) { return placement(object).bounds(); }
 
@@ -204,6 +251,12 @@ Rect screenRect(const GameObject& object) {
 GameObject& createElement(GameObject& parent, std::string name, vec2 position, vec2 size) {
   GameObject& o = parent.world().create(std::move(name), &parent);
   o.add<RectTransform>().setSize(size).setAnchoredPosition(position);
+  return o;
+}
+
+GameObject& createPinnedElement(GameObject& parent, std::string name, vec2 position, vec2 size) {
+  GameObject& o = createElement(parent, std::move(name), position, size);
+  o.get<RectTransform>()->pinToNearestEdges();
   return o;
 }
 

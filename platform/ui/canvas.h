@@ -1,7 +1,9 @@
 #pragma once
-// Canvases and rect layout. Canvas units: a screen canvas is 1080 x 1920 units with the
-// origin at its bottom left, scaled by one factor to fit the window (bars on the other
-// sides); a world canvas is a rect in its object's local x/y plane.
+// Canvases and rect layout. Canvas units: a screen canvas covers the whole window, origin at
+// its bottom left, at one scale factor. It keeps the reference width of 1080 units and grows
+// taller than 1920 on windows narrower than 9:16, or keeps the reference height and grows
+// wider on wider windows; elements pinned to an edge stay by it. A world canvas is a rect in
+// its object's local x/y plane.
 #include <array>
 #include <optional>
 #include <string>
@@ -36,22 +38,23 @@ class Canvas : public Component {
   vec2 worldSize = kReferenceSize;
   float worldScale = 0.01f;
 
-  vec2 size() const { return mode == Mode::screen ? kReferenceSize : worldSize; }
+  // In canvas units: for a screen canvas, the window's shape at the reference width or height.
+  vec2 size() const;
+  // As laid out by scene code: a screen canvas at the reference size.
+  vec2 referenceSize() const { return mode == Mode::screen ? kReferenceSize : worldSize; }
 
-  // Screen canvases: pixels per canvas unit (0 for an empty window) and the pixel area the
-  // canvas covers inside the window.
+  // Screen canvases: pixels per canvas unit (0 for an empty window).
   float scaleFactor() const;
-  Rect viewport() const;
-  // The same for any window size; a zero or negative size gives scale 0 and an empty viewport.
+  // The same for any window size; a zero or negative size gives scale 0 and the reference size.
   static float scaleFor(vec2 screenSize);
-  static Rect viewportFor(vec2 screenSize);
+  static vec2 sizeFor(vec2 screenSize);
 
   // Canvas point to screen pixels (origin bottom left). World canvases go through the main
   // camera; without one the result is (0, 0).
   vec2 toScreen(vec2 canvasPoint) const;
-  // Screen pixels to a canvas point; none for an empty window, a point outside the window's
-  // canvas area is still mapped (bars give points outside 0..size). World canvases: where the
-  // camera ray through the pixel meets the canvas plane; none without a camera or a hit.
+  // Screen pixels to a canvas point; none for an empty window, a point outside the window is
+  // still mapped (outside 0..size). World canvases: where the camera ray through the pixel
+  // meets the canvas plane; none without a camera or a hit.
   std::optional<vec2> fromScreen(vec2 screenPoint) const;
   // World canvases: the world position of a canvas point.
   vec3 toWorld(vec2 canvasPoint) const;
@@ -96,6 +99,13 @@ class RectTransform : public Component {
   }
   vec2 anchoredPosition() const;
   RectTransform& setAnchoredPosition(vec2 p);
+
+  // The anchor preset of scene-built interfaces: anchors the element to the parent's edges
+  // it lies near, keeping its rect as laid out on the reference canvas, so it stays by those
+  // edges on any window shape. On each axis an element spanning the parent stretches with
+  // it, one centred in an outer third keeps its distance to that edge, and one centred in
+  // the middle third stays centred. A no-op for an element under no canvas.
+  RectTransform& pinToNearestEdges();
 };
 
 // Alpha, pointer blocking and interactivity for an object and everything below it; nested
@@ -141,5 +151,8 @@ Rect screenRect(const GameObject& object);
 
 // Creates a child element with a RectTransform of this size at this anchored position.
 GameObject& createElement(GameObject& parent, std::string name, vec2 position, vec2 size);
+// The same, at this position from the parent's centre as laid out on the reference canvas,
+// pinned to the parent's nearest edges (RectTransform::pinToNearestEdges).
+GameObject& createPinnedElement(GameObject& parent, std::string name, vec2 position, vec2 size);
 
 }  // namespace engine

@@ -80,33 +80,114 @@ class Ui : public ::testing::Test {
 // Screen (1080 x 1920 by default) equals canvas units, with the canvas centre at (540, 960).
 constexpr vec2 kCentre{540, 960};
 
-TEST_F(Ui, ScreenCanvasKeepsItsAspectWithBars) {
+// Phones at 9:16 and 9:19.5, a landscape window, and windows with no area.
+TEST_F(Ui, ScreenCanvasGrowsWithTheWindowsShape) {
   struct Case {
     vec2 screen;
     float scale;
-    Rect viewport;
+    vec2 size;
   };
   const Case cases[] = {
-      {{1080, 1920}, 1, {{0, 0}, {1080, 1920}}},
-      {{540, 960}, 0.5f, {{0, 0}, {540, 960}}},
-      {{1920, 1080}, 0.5625f, {{656.25f, 0}, {1263.75f, 1080}}},  // landscape: bars left and right
-      {{1080, 2400}, 1, {{0, 240}, {1080, 2160}}},                // taller: bars top and bottom
-      {{0, 0}, 0, {}},
-      {{800, 0}, 0, {}},
-      {{-10, 600}, 0, {}},
+      {{1080, 1920}, 1, {1080, 1920}},
+      {{540, 960}, 0.5f, {1080, 1920}},
+      {{540, 1170}, 0.5f, {1080, 2340}},            // taller: the reference width, grown in height
+      {{1920, 1080}, 0.5625f, {3413.3333f, 1920}},  // landscape: the reference height, grown in width
+      {{0, 0}, 0, {1080, 1920}},
+      {{800, 0}, 0, {1080, 1920}},
+      {{-10, 600}, 0, {1080, 1920}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
     EXPECT_FLOAT_EQ(Canvas::scaleFor(c.screen), c.scale);
-    Rect v = Canvas::viewportFor(c.screen);
-    EXPECT_FLOAT_EQ(v.min.x, c.viewport.min.x);
-    EXPECT_FLOAT_EQ(v.min.y, c.viewport.min.y);
-    EXPECT_FLOAT_EQ(v.max.x, c.viewport.max.x);
-    EXPECT_FLOAT_EQ(v.max.y, c.viewport.max.y);
+    vec2 size = Canvas::sizeFor(c.screen);
+    EXPECT_FLOAT_EQ(size.x, c.size.x);
+    EXPECT_FLOAT_EQ(size.y, c.size.y);
+    if (c.scale > 0) {
+      EXPECT_FLOAT_EQ(size.x * c.scale, c.screen.x);  // the canvas fills the window: no bars
+      EXPECT_FLOAT_EQ(size.y * c.scale, c.screen.y);
+    }
   }
 }
 
-TEST_F(Ui, LandscapeAndEmptyWindowsRouteThroughTheBars) {
+// Elements laid out on the 1080 x 1920 reference, from the canvas centre, pinned by the
+// preset: where each lies on a 9:16, a 9:19.5 and a 16:9 window (canvas units).
+TEST_F(Ui, PinnedElementsKeepTheirEdgesOnEveryShape) {
+  struct Case {
+    const char* name;
+    vec2 at, size;
+    vec2 anchorMin, anchorMax;
+  };
+  const Case cases[] = {
+      {"level text", {0, 820}, {900, 140}, {0.5f, 1}, {0.5f, 1}},
+      {"start button", {0, -560}, {620, 190}, {0.5f, 0}, {0.5f, 0}},
+      {"dialog", {0, 0}, {900, 800}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+      {"coin counter", {-420, 840}, {200, 130}, {0, 1}, {0, 1}},
+      {"fire button", {400, -800}, {240, 240}, {1, 0}, {1, 0}},
+      {"tap area", {0, 0}, {1080, 1920}, {0, 0}, {1, 1}},
+      {"bottom bar", {0, -900}, {1080, 120}, {0, 0}, {1, 0}},
+  };
+  std::vector<GameObject*> elements;
+  build([&](GameObject& c) {
+    for (const Case& e : cases) elements.push_back(&createPinnedElement(c, e.name, e.at, e.size));
+  });
+  const vec2 screens[] = {{1080, 1920}, {540, 1170}, {1920, 1080}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& e = cases[i];
+    SCOPED_TRACE(e.name);
+    const RectTransform& rt = *elements[i]->get<RectTransform>();
+    EXPECT_EQ(rt.anchorMin, e.anchorMin);
+    EXPECT_EQ(rt.anchorMax, e.anchorMax);
+    world.setScreenSize(Canvas::kReferenceSize);
+    const Rect reference = canvasRect(*elements[i]);
+    EXPECT_NEAR(reference.centre().x, 540 + e.at.x, 1e-3f);  // the preset keeps the authored layout
+    EXPECT_NEAR(reference.centre().y, 960 + e.at.y, 1e-3f);
+    for (vec2 screen : screens) {
+      SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+      world.setScreenSize(screen);
+      const vec2 canvasSize = canvas->get<Canvas>()->size();
+      const Rect r = canvasRect(*elements[i]);
+      const Rect s = screenRect(*elements[i]);
+      EXPECT_GE(s.min.x, -1e-3f);
+      EXPECT_GE(s.min.y, -1e-3f);
+      EXPECT_LE(s.max.x, screen.x + 1e-3f);
+      EXPECT_LE(s.max.y, screen.y + 1e-3f);
+      for (int axis = 0; axis < 2; ++axis) {
+        // Its distance to each edge it is anchored to stays as on the reference canvas;
+        // centred, it stays at the same offset from the middle.
+        if (e.anchorMin[axis] == 0) {
+          EXPECT_NEAR(r.min[axis], reference.min[axis], 1e-2f);
+        }
+        if (e.anchorMax[axis] == 1) {
+          EXPECT_NEAR(canvasSize[axis] - r.max[axis], Canvas::kReferenceSize[axis] - reference.max[axis], 1e-2f);
+        }
+        if (e.anchorMin[axis] == 0.5f) {
+          EXPECT_NEAR(r.centre()[axis] - canvasSize[axis] / 2, e.at[axis], 1e-2f);
+        }
+      }
+    }
+  }
+}
+
+// Nested under a pinned panel, an element moves with it; under no canvas the preset does nothing.
+TEST_F(Ui, PinningWorksInsideItsParentsRect) {
+  GameObject* label = nullptr;
+  GameObject* loose = nullptr;
+  build([&](GameObject& c) {
+    GameObject& top = createPinnedElement(c, "top bar", {0, 860}, {1080, 200});
+    label = &createPinnedElement(top, "money", {400, 0}, {200, 100});
+    GameObject& away = c.world().create("no canvas");
+    loose = &createPinnedElement(away, "loose", {0, 500}, {100, 100});
+  });
+  EXPECT_EQ(label->get<RectTransform>()->anchorMin, vec2(1, 0.5f));
+  world.setScreenSize({540, 1170});
+  Rect r = canvasRect(*label);
+  EXPECT_NEAR(r.max.x, 1080 - 40, 1e-3f);
+  EXPECT_NEAR(r.centre().y, 2340 - 100, 1e-3f);
+  EXPECT_EQ(loose->get<RectTransform>()->anchorMin, vec2(0.5f));
+  EXPECT_EQ(loose->get<RectTransform>()->anchoredPosition(), vec2(0, 500));
+}
+
+TEST_F(Ui, LandscapeAndEmptyWindowsRouteToWhatIsShown) {
   Button* button = nullptr;
   int clicks = 0;
   build([&](GameObject& c) {
@@ -115,9 +196,9 @@ TEST_F(Ui, LandscapeAndEmptyWindowsRouteThroughTheBars) {
   });
   world.setScreenSize({1920, 1080});
   Rect r = screenRect(button->gameObject());
-  EXPECT_FLOAT_EQ(r.min.x, 656.25f);
+  EXPECT_FLOAT_EQ(r.min.x, 656.25f);  // centred, at its own size
   EXPECT_FLOAT_EQ(r.max.x, 1263.75f);
-  tap({100, 540});  // in the left bar
+  tap({100, 540});  // beside it
   EXPECT_EQ(clicks, 0);
   tap({960, 540});
   EXPECT_EQ(clicks, 1);

@@ -31,12 +31,13 @@ struct Shot {
     return p + (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
   }
 
-  // The screen canvas, 1080 x 1920 scaled to fit and centred: a canvas point in pixels.
-  engine::vec2 fromCanvas(engine::vec2 canvas) const {
-    const float scale = std::min(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f);
-    const engine::vec2 bars{(static_cast<float>(w) - 1080.0f * scale) / 2,
-                            (static_cast<float>(h) - 1920.0f * scale) / 2};
-    return bars + canvas * scale;
+  // A point of an element laid out on the 1080 x 1920 reference canvas, in pixels. The screen
+  // canvas fills the window at the scale that fits the reference in it; the element keeps its
+  // distance to the point it is anchored to (0..1 of the screen, the middle by default).
+  engine::vec2 fromCanvas(engine::vec2 canvas, engine::vec2 anchor = engine::vec2(0.5f)) const {
+    const engine::vec2 reference{1080, 1920}, screen{static_cast<float>(w), static_cast<float>(h)};
+    const float scale = std::min(screen.x / reference.x, screen.y / reference.y);
+    return screen * anchor + (canvas - reference * anchor) * scale;
   }
 };
 

@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
   ok &=
       report(colours.size() >= 16, "more than one flat colour: distinct colours", static_cast<double>(colours.size()));
 
-  // Inset past the rounded corners.
-  const engine::vec2 lo = im.fromCanvas(SmokeLayout::kLabelMin + engine::vec2(60, 20)),
-                     hi = im.fromCanvas(SmokeLayout::kLabelMax - engine::vec2(60, 20));
+  // Inset past the rounded corners; the label is pinned to the top edge, centred across.
+  const engine::vec2 top{0.5f, 1};
+  const engine::vec2 lo = im.fromCanvas(SmokeLayout::kLabelMin + engine::vec2(60, 20), top),
+                     hi = im.fromCanvas(SmokeLayout::kLabelMax - engine::vec2(60, 20), top);
   int lx0 = static_cast<int>(std::lround(lo.x)), lx1 = static_cast<int>(std::lround(hi.x));
   int ly0 = static_cast<int>(std::lround(lo.y)), ly1 = static_cast<int>(std::lround(hi.y));
   double text =

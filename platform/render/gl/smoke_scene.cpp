@@ -53,8 +53,8 @@ void buildRenderSmoke(World& w) {
   auto& canvas = w.create("canvas");
   canvas.add<Canvas>();
   vec2 labelSize = L::kLabelMax - L::kLabelMin;
-  auto& panel =
-      createElement(canvas, "panel", (L::kLabelMin + L::kLabelMax) * 0.5f - Canvas::kReferenceSize * 0.5f, labelSize);
+  auto& panel = createPinnedElement(canvas, "panel",
+                                    (L::kLabelMin + L::kLabelMax) * 0.5f - Canvas::kReferenceSize * 0.5f, labelSize);
   auto& image = panel.add<Image>();
   image.sprite = "rounded";
   image.colour = L::kPanelColour;
@@ -65,9 +65,9 @@ void buildRenderSmoke(World& w) {
   text.bold = true;
   text.colour = L::kLabelColour;
 
-  auto& bar = createElement(canvas, "bar", {0, -800}, {800, 60});
+  auto& bar = createPinnedElement(canvas, "bar", {0, -800}, {800, 60});
   bar.add<Slider>().setValue(0.6f);
-  auto& round = createElement(canvas, "round", {380, -650}, {160, 160});
+  auto& round = createPinnedElement(canvas, "round", {380, -650}, {160, 160});
   round.add<Image>().sprite = "circle";
   round.add<Button>();
 }

@@ -9,7 +9,8 @@ class World;
 // constants are shared with the screenshot checker.
 struct SmokeLayout {
   static constexpr const char* kName = "render smoke";
-  // The label's panel, in canvas units (1080 x 1920, origin bottom left).
+  // The label's panel, in canvas units as laid out on the reference 1080 x 1920 canvas
+  // (origin bottom left); it is pinned to the top edge, centred across.
   static constexpr vec2 kLabelMin{90, 1680};
   static constexpr vec2 kLabelMax{990, 1880};
   static constexpr Colour kLabelColour{1, 1, 1, 1};

@@ -11,7 +11,7 @@ foreach(checker smoke sprite)
   target_include_directories(render_${checker}_check SYSTEM PRIVATE ${GLM_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 endforeach()
 
-foreach(case portrait landscape tiny huge test-scene no-font no-display sprites no-emoji)
+foreach(case portrait tall landscape tiny huge test-scene no-font no-display sprites no-emoji)
   set(checker render_smoke_check)
   if(case MATCHES "sprites|no-emoji")
     set(checker render_sprite_check)

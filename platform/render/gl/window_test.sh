@@ -15,8 +15,9 @@ in_display() { xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24
 fail() { echo "FAIL: $*"; exit 1; }
 
 case $case_name in
-  portrait | landscape)
+  portrait | tall | landscape)
     size=540x960
+    [ "$case_name" = tall ] && size=450x975 # 9:19.5, inside the display
     [ "$case_name" = landscape ] && size=1200x675
     shot="$out/$case_name.jpg"
     rm -f "$shot"

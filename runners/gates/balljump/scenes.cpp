@@ -168,7 +168,7 @@ void buildTrack(World& w, const Track& track) {
 void buildInterface(World& w, balljumpPlayer& player) {
   GameObject& ui = kit::canvas(w);
   // The whole screen is the jump button; the panels built after it take their own taps.
-  GameObject& tapArea = createElement(ui, "jumpButton", vec2(0), Canvas::kReferenceSize);
+  GameObject& tapArea = createPinnedElement(ui, "jumpButton", vec2(0), Canvas::kReferenceSize);
   tapArea.add<Image>().colour = {0, 0, 0, 0};
   tapArea.add<Button>().bind(player, &balljumpPlayer::jump);
   player.levelText = kit::text(ui, "levelText", {0, 820}, {900, 140}, "", 80).get<Text>();
