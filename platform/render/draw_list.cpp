@@ -55,6 +55,7 @@ void collectMeshDraws(const World& world, std::vector<MeshDraw>& out) {
         MeshDraw d;
         d.mesh = r->mesh;
         d.model = matrix();
+        d.decalLayer = r->decalLayer;
         if (auto* shapes = o.get<BlendShapes>()) {
           d.bulge = shapes->bulge();
           d.swell = shapes->swell();
@@ -79,6 +80,7 @@ void collectMeshDraws(const World& world, std::vector<MeshDraw>& out) {
         d.texture = s->sprite;
         d.unlit = true;
         d.billboard = s->billboard;
+        d.decalLayer = s->decalLayer;
         out.push_back(std::move(d));
       }
     }

@@ -23,6 +23,7 @@ struct MeshDraw {
   bool billboard = false;
   // Texture points are the mesh's times uvScale plus uvOffset.
   vec2 uvScale{1, 1}, uvOffset{0, 0};
+  int decalLayer = 0;  // the renderer's: drawn over coplanar faces of lower layers
 };
 
 // The world matrix an object is drawn with: its transform's, posed by the nearest

@@ -23,6 +23,10 @@ class MeshRenderer : public Component {
 
   Mesh mesh = Mesh::cube;
   std::vector<MaterialRef> sharedMaterials;
+  // For surfaces that lie on others (rings, decals, finish strips, pads, shadows): where
+  // faces of different layers meet at the same depth, the higher layer shows, without depth
+  // fighting. 0 for ordinary surfaces.
+  int decalLayer = 0;
 
   // Slot 0; null when the renderer has no material (drawn in a neutral grey).
   const MaterialRef& material() const;
@@ -39,6 +43,7 @@ class SpriteRenderer : public Component {
   std::string sprite;  // what it shows ("coin", see picture.h); empty draws the plain colour
   Colour colour;
   bool billboard = false;  // turned to face the camera, keeping its position and scale
+  int decalLayer = 0;      // as for MeshRenderer
 };
 
 }  // namespace engine

@@ -108,6 +108,13 @@ constexpr float kLevelBelowPixels[kDetailLevels - 1] = {32, 12, 6};
 // See drawMeshBatch.
 constexpr size_t kTrianglesPerFlush = 3000;
 
+uint8_t decalLayerOf(const MeshDraw& d) { return static_cast<uint8_t>(std::clamp(d.decalLayer, 0, 255)); }
+// Depth bias per decal layer, toward the camera: in the depth steps the surface's slope
+// spans across a pixel, which covers the rounding of faces seen at a grazing angle, and in
+// the depth buffer's smallest steps, which covers faces seen head on.
+constexpr float kDecalSlopeBias = -1.0f;
+constexpr float kDecalDepthSteps = -4.0f;
+
 }  // namespace
 
 void QuadBatch::add(GLuint texture, const vec3 (&c)[4], vec2 uv0, vec2 uv1, vec4 colour) {
@@ -330,9 +337,10 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
     const float pixels = ringRadius(d.mesh) * grown * focal / std::max(it.depth, nearest);
     it.detail = 0;
     while (it.detail + 1 < kDetailLevels && pixels < kLevelBelowPixels[it.detail]) ++it.detail;
-    // What one draw call shares: program, texture and whether back faces are culled.
-    // Mesh and level do not matter: the vertices are worked out here.
+    // What one draw call shares: program, texture, whether back faces are culled and the
+    // decal layer's depth bias. Mesh and level do not matter: the vertices are worked out here.
     it.batch = (it.shaped ? 1u << 31 : 0u) | (twoSided(d.mesh) ? 1u << 30 : 0u) | it.texture;
+    it.layer = decalLayerOf(d);
     items_.push_back(it);
   }
   if (items_.empty()) return;
@@ -343,13 +351,14 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.transparent != b.transparent) return b.transparent;
     if (a.transparent) return std::tie(b.depth, a.draw) < std::tie(a.depth, b.draw);
-    return std::tie(a.batch, a.depth, a.draw) < std::tie(b.batch, b.depth, b.draw);
+    return std::tie(a.batch, a.layer, a.depth, a.draw) < std::tie(b.batch, b.layer, b.depth, b.draw);
   });
   batches_.clear();
   size_t streamVertices[2] = {0, 0}, streamIndices[2] = {0, 0};  // at most
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
-    if (i == 0 || it.transparent != items_[i - 1].transparent || it.batch != items_[i - 1].batch)
+    if (i == 0 || it.transparent != items_[i - 1].transparent || it.batch != items_[i - 1].batch ||
+        it.layer != items_[i - 1].layer)
       batches_.push_back({i, i, 0, 0});
     batches_.back().end = i + 1;
     const MeshData& mesh = meshFor(it);
@@ -425,6 +434,7 @@ void Renderer::drawMeshes(World& world, const mat4& viewProjection, const mat4& 
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 const MeshData& Renderer::meshFor(const Item& item) const {
@@ -445,6 +455,13 @@ void Renderer::drawMeshBatch(const Batch& batch) {
   else
     glEnable(GL_CULL_FACE);
   if (textured) glBindTexture(GL_TEXTURE_2D, item.texture);
+  if (item.layer) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDecalSlopeBias * static_cast<float>(item.layer),
+                    kDecalDepthSteps * static_cast<float>(item.layer));
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
   glBindVertexArray(meshVaos_[item.shaped ? 1 : 0]);
   for (size_t at = 0; at < batch.indexCount;) {
     // A software rasterizer starts on what it has been handed only at a flush: handed the
@@ -474,19 +491,25 @@ void Renderer::drawQuads(const QuadBatch& batch, const mat4& matrix) {
   }
 }
 
-bool Renderer::screenshot(World& world, int width, int height, const std::string& path) {
-  if (width <= 0 || height <= 0) {
-    Log::error("screenshot " + path + ": the window has no area to capture");
-    return false;
-  }
+bool Renderer::capture(World& world, int width, int height, std::vector<unsigned char>& rgb) {
+  if (width <= 0 || height <= 0) return false;
   // Drawn again off screen: the window's back buffer is gone once shown.
   resizeFrame(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
   render(world, width, height);
-  std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+  rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool Renderer::screenshot(World& world, int width, int height, const std::string& path) {
+  std::vector<unsigned char> pixels;
+  if (!capture(world, width, height, pixels)) {
+    Log::error("screenshot " + path + ": the window has no area to capture");
+    return false;
+  }
   stbi_flip_vertically_on_write(1);
   if (!stbi_write_jpg(path.c_str(), width, height, 3, pixels.data(), 90)) {
     Log::error("screenshot: cannot write " + path);

@@ -55,6 +55,8 @@ class Renderer {
   void render(World& world, int width, int height);
   // Draws the world as it is now into an off-screen frame and writes it as a JPEG.
   bool screenshot(World& world, int width, int height, const std::string& path);
+  // The same frame as RGB bytes, rows from the bottom up; false for a frame with no area.
+  bool capture(World& world, int width, int height, std::vector<unsigned char>& rgb);
 
   Font& font() { return font_; }
 
@@ -68,6 +70,7 @@ class Renderer {
     GLuint texture;  // 0 for none
     bool transparent, shaped;
     uint8_t detail;
+    uint8_t layer;  // the draw's decal layer, drawn with its depth bias
   };
   struct Batch {
     size_t begin, end;              // in items_

@@ -25,6 +25,11 @@ case $case_name in
       fail "the program failed"
     "$checker" "$shot"
     ;;
+  scenes)
+    # Here the checker is the scene-checks program; it keeps the frames it looked at.
+    mkdir -p "$out/scenes"
+    in_display "$checker" "$out/scenes" || fail "scene checks failed (frames in $out/scenes)"
+    ;;
   tiny)
     # A window too small to show anything must still run and write its screenshot.
     in_display "$arcade" --data "$out/data" --scene "render smoke" --window 1x1 --frames 5 --screenshot "$out/tiny.jpg" ||

@@ -94,10 +94,13 @@ void buildGround(World& w, const Palette& pal) {
   for (float side : {-1.0f, 1.0f})
     kit::shape(w, "rail", Mesh::cube, {side * (kTrackWidth / 2 + 0.15f), 0.1f, midZ}, {0.3f, 0.3f, kTrackLength},
                pal.rail);
+  // Painted on the track: flat, with no sides to show as seams.
   constexpr int kMarks = 18;
   for (int i = 0; i < kMarks; ++i)
     for (float x : {-1.2f, 1.2f})
-      kit::shape(w, "lane mark", Mesh::cube, {x, 0.005f, -6.0f + 4.0f * i}, {0.08f, 0.01f, 1.6f}, pal.white);
+      kit::shape(w, "lane mark", Mesh::plane, {x, 0, -6.0f + 4.0f * i}, {0.008f, 1, 0.16f}, pal.white)
+          .get<MeshRenderer>()
+          ->decalLayer = 1;
 }
 
 // Windmills turned by Rotate, giant wheels by carWheel, coins circling posts by coinRotate.
@@ -176,9 +179,11 @@ Runner buildRunner(World& w, const Palette& pal) {
   player.orangeMat = pal.orange;
   player.blueMat = pal.blue;
   player.goodPar = gateSparkle();
-  // The coloured rim round the hole.
-  player.propeller =
-      kit::shape(w, "propeller", Mesh::cylinder, {0, 0.01f, 0}, {2.3f, 0.01f, 2.3f}, pal.orange, &runner);
+  // The coloured rim round the hole, level with the tops of the gate floors and the finish
+  // strip it passes over: drawn over them.
+  GameObject& rim = kit::shape(w, "propeller", Mesh::cylinder, {0, 0.01f, 0}, {2.3f, 0.01f, 2.3f}, pal.orange, &runner);
+  rim.get<MeshRenderer>()->decalLayer = 1;
+  player.propeller = rim;
 
   // The hole's forward axis points up, so its spin turns it flat on the track; in its own
   // axes, z is up.
