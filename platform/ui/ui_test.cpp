@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/ui/font_metrics.h"
 
 namespace engine {
 namespace {
@@ -211,6 +212,71 @@ TEST_F(Ui, LandscapeAndEmptyWindowsRouteToWhatIsShown) {
     vec2 s = canvas->get<Canvas>()->toScreen(corner);
     EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
   }
+}
+
+// Best fit, measured in the interface's font: the win and fail texts of the games, a
+// four-digit score, texts past any fit, small and multi-line texts.
+TEST_F(Ui, LabelsShrinkToFitTheirRectDownToAReadableSize) {
+  const FontMetrics& font = FontMetrics::shared();
+  ASSERT_TRUE(font.loaded()) << "the DejaVu fonts (fonts-dejavu-core) are needed";
+  enum Fit { kept, fitted, floor };
+  struct Case {
+    const char* text;
+    float size;
+    vec2 rect;
+    Fit fit;
+    bool bestFit = true;
+  };
+  const Case cases[] = {
+      {"Level Complete!", 110, {860, 300}, fitted},
+      {"You earned $206", 110, {860, 300}, fitted},
+      {"You earned $2060", 110, {860, 300}, fitted},
+      {"WRONG COLOR!", 115, {980, 260}, kept},
+      {"Next", 81, {560, 180}, kept},
+      {"You earned $2060", 110, {300, 300}, floor},     // no readable size fits
+      {"First line\nSecond", 100, {900, 150}, fitted},  // too tall for two lines
+      {"You earned $2060", 30, {300, 100}, kept},       // set below the readable size
+      {"You earned $2060", 110, {860, 300}, kept, false},
+  };
+  std::vector<Text*> texts;
+  build([&](GameObject& c) {
+    for (const Case& e : cases) {
+      auto& t = createElement(c, e.text, vec2(0), e.rect).add<Text>();
+      t.text = e.text;
+      t.fontSize = e.size;
+      t.bold = true;
+      t.bestFit = e.bestFit;
+      texts.push_back(&t);
+    }
+  });
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& e = cases[i];
+    SCOPED_TRACE(e.text);
+    const float size = texts[i]->fittedSize();
+    const float wide = font.width(e.text, size, true) + 2 * Text::kFitMargin * size;
+    const float tall = font.height(e.text, size, true);
+    switch (e.fit) {
+      case kept:
+        EXPECT_EQ(size, e.size);
+        break;
+      case fitted:
+        EXPECT_LT(size, e.size);
+        EXPECT_GE(size, texts[i]->minFontSize);
+        EXPECT_LE(wide, e.rect.x + 0.01f);
+        EXPECT_LE(tall, e.rect.y + 0.01f);
+        // The largest size that fits: one side meets the rect.
+        EXPECT_TRUE(std::abs(wide - e.rect.x) < 0.5f || std::abs(tall - e.rect.y) < 0.5f) << wide << " x " << tall;
+        break;
+      case floor:
+        EXPECT_EQ(size, texts[i]->minFontSize);
+        break;
+    }
+  }
+  // The score's text changes: the fit follows it, and the rect.
+  texts[1]->text = "You earned $2";
+  EXPECT_EQ(texts[1]->fittedSize(), 110);
+  texts[1]->gameObject().get<RectTransform>()->size = {500, 300};
+  EXPECT_LT(texts[1]->fittedSize(), 110);
 }
 
 TEST_F(Ui, WorldCanvasesLieInTheirObjectsPlane) {

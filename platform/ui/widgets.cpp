@@ -5,8 +5,26 @@
 
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/font_metrics.h"
 
 namespace engine {
+
+// --- text ---
+
+float Text::fittedSize() const {
+  if (!bestFit || text.empty() || !(fontSize > minFontSize) || !std::isfinite(fontSize)) return fontSize;
+  const FontMetrics& font = FontMetrics::shared();
+  if (!font.loaded()) return fontSize;
+  const Placement at = placement(gameObject());
+  if (!at.canvas) return fontSize;
+  const vec2 room = at.local.size();
+  // Width and height grow in proportion to the size: measured once, at size 1.
+  const float wide = font.width(text, 1, bold) + 2 * kFitMargin, tall = font.height(text, 1, bold);
+  float fit = fontSize;
+  if (wide > 0) fit = std::min(fit, room.x / wide);
+  if (tall > 0) fit = std::min(fit, room.y / tall);
+  return std::max(fit, minFontSize);
+}
 
 // --- button ---
 

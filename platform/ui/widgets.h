@@ -14,15 +14,25 @@ namespace engine {
 
 enum class TextAlign { left, centre, right };
 
-// A label in its element's rect: one line per '\n', vertically centred, no wrapping.
+// A label in its element's rect: one line per '\n', vertically centred, no wrapping. Best
+// fit: a text too long or too tall for its rect, less a margin of kFitMargin ems each side,
+// shrinks until it fits, never below minFontSize (a text set smaller keeps its size).
 class Text : public Component {
  public:
+  static constexpr float kFitMargin = 0.25f;
+
   std::string text;
   float fontSize = 60;                 // canvas units
   Colour colour{0.2f, 0.2f, 0.2f, 1};  // dark, to read on the default white image
   TextAlign alignment = TextAlign::centre;
   bool bold = false;
   bool raycastTarget = false;  // labels let the pointer through unless asked
+  bool bestFit = true;
+  float minFontSize = 40;  // readable on a phone
+
+  // The size it is drawn at: fontSize, or smaller by best fit. Measured in the interface's
+  // font (FontMetrics); fontSize as it is when the font cannot be read.
+  float fittedSize() const;
 };
 
 // A picture filling its element's rect. A panel is an object with an Image.

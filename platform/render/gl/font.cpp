@@ -173,38 +173,6 @@ float Font::lineHeight(const TextStyle& style) {
   return a.lineHeight[style.bold ? 1 : 0] * size / a.size;
 }
 
-std::vector<uint32_t> decodeUtf8(std::string_view s) {
-  std::vector<uint32_t> out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<size_t>(extra) >= s.size())) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t c = extra == 0 ? b : b & (0x3Fu >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      auto n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((n >> 6) != 2) {
-        ok = false;
-        break;
-      }
-      c = (c << 6) | (n & 0x3Fu);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
 GLuint Font::layout(std::string_view utf8, const TextStyle& style, vec2 origin, vec2 box, std::vector<GlyphQuad>& out,
                     float pixelSize) {
   float size = std::isfinite(style.size) && style.size > 0 ? style.size : 1;

@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/ui/font_metrics.h"
 
 namespace engine {
 
@@ -60,8 +61,5 @@ class Font {
   std::string faces_[2];  // file bytes, regular and bold
   std::vector<std::unique_ptr<Atlas>> atlases_;
 };
-
-// Decodes UTF-8; malformed bytes become U+FFFD.
-std::vector<uint32_t> decodeUtf8(std::string_view s);
 
 }  // namespace engine

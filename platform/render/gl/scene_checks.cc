@@ -134,6 +134,46 @@ TEST_F(SceneChecks, TheHoleCoversTheFinishStripAndLeavesNoSeams) {
   }
 }
 
+// The win panels' titles at their longest: a four-digit score and "Level Complete!". Shrunk
+// to fit, their letters keep clear of the panels' edges.
+TEST_F(SceneChecks, WinTextsKeepClearOfTheirPanelsEdges) {
+  struct Case {
+    const char* scene;
+    const char* panel;  // its first child is the title
+    const char* text;
+  };
+  const Case cases[] = {{"pizza", "winButton", "You earned $2060"}, {"boat", "win menu", "Level Complete!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TestWorld t;
+    ASSERT_TRUE(t.load(c.scene));
+    t.followSceneLoads(false);
+    t.step();
+    GameObject* panel = t.findAny(c.panel);
+    ASSERT_TRUE(panel && !panel->transform().children().empty());
+    GameObject& title = panel->transform().children().front()->gameObject();
+    ASSERT_NE(title.get<Text>(), nullptr);
+    title.get<Text>()->text = c.text;
+    panel->setActive(true);
+    t.step();
+    const vec2 screen{540, 1170};
+    Frame f = capture(t.world(), screen, std::string(c.scene) + " win text");
+    const Rect box = screenRect(*panel), line = screenRect(title);
+    int left = f.width, right = -1, letters = 0;
+    for (int y = std::max(0, static_cast<int>(line.min.y)); y < std::min(f.height, static_cast<int>(line.max.y)); ++y)
+      for (int x = std::max(0, static_cast<int>(box.min.x)); x < std::min(f.width, static_cast<int>(box.max.x)); ++x)
+        if (glm::all(glm::greaterThan(f.at(vec2(x, y)), vec3(0.85f)))) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          ++letters;
+        }
+    ASSERT_GT(letters, 500) << "no text drawn";
+    const float clear = 30 * Canvas::scaleFor(screen);  // canvas units to pixels
+    EXPECT_GE(static_cast<float>(left) - box.min.x, clear) << "the text reaches the panel's left edge";
+    EXPECT_GE(box.max.x - static_cast<float>(right + 1), clear) << "the text reaches the panel's right edge";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

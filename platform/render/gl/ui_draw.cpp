@@ -152,9 +152,10 @@ void Renderer::collectUi(World& world) {
     }
 
     if (const Text* text = o.get<Text>(); text && text->enabled() && !text->text.empty()) {
-      TextStyle style = styleOf(text->alignment, text->fontSize, text->bold);
+      const float size = text->fittedSize();
+      TextStyle style = styleOf(text->alignment, size, text->bold);
       glyphs_.clear();
-      GLuint atlas = font_.layout(text->text, style, r.min, r.size(), glyphs_, pixels(text->fontSize));
+      GLuint atlas = font_.layout(text->text, style, r.min, r.size(), glyphs_, pixels(size));
       vec4 colour = toVec4(text->colour, e.alpha);
       for (const GlyphQuad& g : glyphs_) addLocalRect(batch, target, g.p0, g.p1, atlas, g.uv0, g.uv1, colour);
     }
