@@ -484,6 +484,51 @@ TEST_F(Contacts, LayerChangesHoldFromTheNextStep) {
   EXPECT_EQ(count("box leave ground"), 1);
 }
 
+TEST_F(Contacts, ASleepingStackFallsWhenWhatHeldItGoes) {
+  int orange = Layers::index("orange"), pass = Layers::index("pass through");
+  constexpr float kOnGround = -18.5f, kOnFloor = 0.5f;  // where the top box comes to rest
+  const struct {
+    const char* change;
+    std::function<void(World&)> act;
+    float lands;
+  } cases[] = {
+      {"floor hidden", [this](World&) { get("floor").setActive(false); }, kOnGround},
+      {"floor collider off", [this](World&) { get("floor").get<Collider>()->setEnabled(false); }, kOnGround},
+      {"floor destroyed", [this](World& w) { w.destroy(get("floor")); }, kOnGround},
+      {"floor moved away",
+       [this](World&) {
+         get("floor").transform().setPosition({30, -0.5f, 0});
+       },
+       kOnGround},
+      {"bottom box to a layer that ignores the floor", [this, orange](World&) { get("base").setLayer(orange); },
+       kOnFloor},
+      {"matrix separates boxes and floor",
+       [pass](World&) { Physics::ignoreLayerCollision(Layers::index("Default"), pass); }, kOnGround},
+      {"bottom box hidden", [this](World&) { get("base").setActive(false); }, kOnFloor},
+      {"bottom box teleported",
+       [this](World&) {
+         get("base").transform().setPosition({30, 0.5f, 0});
+       },
+       kOnFloor},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    tw.build([&](World& w) {
+      Physics::resetLayerCollisions();
+      Physics::ignoreLayerCollision(orange, pass);
+      object(w, "ground", {0, -20.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(100, 1, 100)); });
+      object(w, "floor", {0, -0.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(4, 1, 4)); }).setLayer(pass);
+      object(w, "base", {0, 0.5f, 0}, dynamic);
+      object(w, "box", {0, 1.5f, 0}, dynamic);
+    });
+    steps(250);  // long enough to fall asleep
+    ASSERT_NEAR(get("box").transform().position().y, 1.5f, 0.02f);
+    c.act(world());
+    steps(150);
+    EXPECT_NEAR(get("box").transform().position().y, c.lands, 0.05f);
+  }
+}
+
 TEST_F(Contacts, KeptObjectsKeepTheirContactsAcrossLoads) {
   tw.build([&](World& w) {
     object(w, "zone", {0, 0, 0}, trigger).keepAcrossLoads();

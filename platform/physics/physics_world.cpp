@@ -27,6 +27,10 @@ constexpr btScalar kContactOffset = 0.01f;  // solid points closer than this are
 constexpr float kMaxRayLength = 1e5f;
 constexpr float kGravity = -9.81f;
 constexpr float kPenetrationRecovery = 1.0f;  // share of a deep penetration undone per step
+// Bullet never wakes a sleeping body whose support leaves, and one resting this close to its
+// sleep time may doze off before it falls fast enough to stay awake.
+constexpr btScalar kDrowsyMargin = 0.25f;
+constexpr size_t kFewSleepers = 16;  // up to this many, vacated bounds are checked one by one
 
 // What a Bullet object stands for, in its user index; its user pointer is the state.
 enum ObjectKind : int { kBody = 1, kStatic = 2, kTrigger = 3 };
@@ -62,6 +66,12 @@ btScalar damping(float drag) {
 }
 
 std::string named(const GameObject& o) { return "\"" + o.name() + "\""; }
+
+bool drowsy(const btRigidBody& b) {
+  int state = b.getActivationState();
+  return state == ISLAND_SLEEPING || state == WANTS_DEACTIVATION ||
+         b.getDeactivationTime() > gDeactivationTime - kDrowsyMargin;
+}
 
 // Layer filter on top of Bullet's: a pair is dropped (with its cached contacts) while the
 // matrix separates its layers, so matrix and layer changes hold from the next step.
@@ -215,6 +225,11 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
   std::vector<btCollisionObject*> candidates;
   std::vector<std::pair<BodyState*, int>> order;
+  // Bounds that solid colliders and bodies left, moved from or changed layer in since the last
+  // refresh: sleeping bodies there lost (or may have lost) what held them.
+  std::vector<std::pair<btVector3, btVector3>> vacated;
+  std::vector<BodyState*> sleepers;
+  bool wakeAll = false;  // the matrix changed: any pair may have parted
   uint32_t nextSerial = 1;
   unsigned matrixRevision = 0;
   uint64_t groupEpoch = 1;
@@ -252,11 +267,18 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  void vacate(const btCollisionObject& o) {
+    if (const btBroadphaseProxy* h = o.getBroadphaseHandle()) vacated.emplace_back(h->m_aabbMin, h->m_aabbMax);
+  }
+
+  void takeOut(BodyState& b) {
+    vacate(*b.body);
+    dynamics.removeRigidBody(b.body.get());
+    b.inWorld = false;
+  }
+
   void removeBody(BodyState& b) {
-    if (b.inWorld) {
-      dynamics.removeRigidBody(b.body.get());
-      b.inWorld = false;
-    }
+    if (b.inWorld) takeOut(b);
     if (b.body) {
       if (Rigidbody* r = b.ref.get()) {
         PhysicsAccess::velocity(*r) = gl(b.body->getLinearVelocity());
@@ -267,6 +289,7 @@ struct PhysicsWorld::Impl {
 
   void removeSolo(ColliderState& s) {
     if (!s.solo) return;
+    if (s.solo->getUserIndex() == kStatic) vacate(*s.solo);
     if (auto* rb = btRigidBody::upcast(s.solo.get()))
       dynamics.removeRigidBody(rb);
     else
@@ -306,13 +329,16 @@ struct PhysicsWorld::Impl {
     adopt();
     for (auto& s : colliders)
       if (!s->dead) refreshCollider(*s);
-    if (matrixRevision != layerMatrixRevision())
+    if (matrixRevision != layerMatrixRevision()) {
       dispatcher.setNearCallback(layersAllCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
+      wakeAll = true;
+    }
     matrixRevision = layerMatrixRevision();
     for (auto& b : bodies)
       if (b->live && !b->dead) refreshBody(*b);
     ++poseEpoch;
     placeTriggers();
+    wakeVacated();
     if (!delivering) compact();
     graveyard.clear();
     compoundGraveyard.clear();
@@ -437,6 +463,7 @@ struct PhysicsWorld::Impl {
     s.shape->getAabb(w, s.aabbMin, s.aabbMax);
     if (!s.solo) return;
     // A move by code is a teleport: it hands no velocity to what it touches.
+    if (!s.trigger) vacate(*s.solo);
     s.solo->setWorldTransform(w);
     s.solo->setInterpolationWorldTransform(w);
     if (!s.kinematic || !bulletMovesBounds) dynamics.updateSingleAabb(s.solo.get());
@@ -467,9 +494,40 @@ struct PhysicsWorld::Impl {
                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   }
 
-  static void setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask) {
+  void setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask) {
+    bool changed = o.getUserIndex2() != static_cast<int>(layers) || o.getUserIndex3() != static_cast<int>(mask);
     o.setUserIndex2(static_cast<int>(layers));
     o.setUserIndex3(static_cast<int>(mask));
+    if (changed && o.getUserIndex() != kTrigger) vacate(o);
+  }
+
+  // Wakes the sleeping bodies that touch vacated bounds (or all of them after a matrix change).
+  void wakeVacated() {
+    if (vacated.empty() && !wakeAll) return;
+    sleepers.clear();
+    for (auto& b : bodies)
+      if (b->inWorld && !b->kinematic && drowsy(*b->body)) sleepers.push_back(b.get());
+    const btVector3 pad(kContactOffset, kContactOffset, kContactOffset);
+    auto touches = [&](const btBroadphaseProxy& p) {
+      for (auto& [lo, hi] : vacated)
+        if (aabbOverlap(p.m_aabbMin, p.m_aabbMax, lo - pad, hi + pad)) return true;
+      return false;
+    };
+    if (wakeAll || sleepers.size() <= kFewSleepers) {
+      for (BodyState* b : sleepers)
+        if (wakeAll || touches(*b->body->getBroadphaseHandle())) b->body->activate(true);
+    } else {
+      for (auto& [lo, hi] : vacated) {
+        gather(lo - pad, hi + pad);
+        for (btCollisionObject* o : candidates)
+          if (o->getUserIndex() == kBody) {
+            auto* b = static_cast<BodyState*>(o->getUserPointer());
+            if (!b->kinematic && drowsy(*b->body)) b->body->activate(true);
+          }
+      }
+    }
+    vacated.clear();
+    wakeAll = false;
   }
 
   // A static collider moved by code acts as a kinematic body from then on, so it pushes and
@@ -599,10 +657,7 @@ struct PhysicsWorld::Impl {
   }
 
   void rebuildBody(BodyState& b) {
-    if (b.inWorld) {
-      dynamics.removeRigidBody(b.body.get());
-      b.inWorld = false;
-    }
+    if (b.inWorld) takeOut(b);
     if (b.compound) compoundGraveyard.push_back(std::move(b.compound));
     btCollisionShape* shape = bodyShape(b);
     if (!b.body) {
@@ -643,10 +698,7 @@ struct PhysicsWorld::Impl {
     bool changed = !b.paramsSet || r.mass != b.mass || r.isKinematic != b.kinematic || r.useGravity != b.gravity ||
                    r.drag != b.drag || r.angularDrag != b.angularDrag || r.constraints != b.constraints;
     if (!changed) return;
-    if (b.inWorld && (!b.paramsSet || r.isKinematic != b.kinematic)) {
-      dynamics.removeRigidBody(b.body.get());
-      b.inWorld = false;
-    }
+    if (b.inWorld && (!b.paramsSet || r.isKinematic != b.kinematic)) takeOut(b);
     b.mass = r.mass;
     b.kinematic = r.isKinematic;
     b.gravity = r.useGravity;
@@ -714,6 +766,7 @@ struct PhysicsWorld::Impl {
         tf.setPositionAndRotation(gl(last.getOrigin()), gl(last.getRotation()));
       } else {
         b.badPose = false;
+        if (b.inWorld) vacate(*b.body);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
         b.body->activate(true);
