@@ -106,6 +106,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ++componentRevision_;
   c.attached();
   if (auto* b = dynamic_cast<Behaviour*>(&c); b && world_) world_->behaviourAdded(*b);
 }

@@ -95,6 +95,8 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Bumped whenever a component is attached or freed, so caches of components can tell.
+  unsigned componentRevision() const { return componentRevision_; }
   template <class F>
   void forEachBehaviour(F&& f) {
     for (size_t i = 0; i < components_.size(); ++i)
@@ -129,6 +131,7 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool kept_ = false;
   uint64_t creationIndex_ = 0;
+  unsigned componentRevision_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -320,7 +320,8 @@ void World::freeDestroyed() {
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     auto& cs = o->components_;
-    std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    if (std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }) > 0)
+      ++o->componentRevision_;
     auto& kids = o->transform_.children_;
     std::erase_if(kids, [](Transform* t) { return t->gameObject().destroyed_; });
   }

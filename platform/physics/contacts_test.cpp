@@ -286,6 +286,21 @@ TEST_F(Contacts, CallbacksGoEndsThenBeginsThenPersistsEarlierObjectsFirst) {
   EXPECT_EQ(take(), (Lines{"a exit m", "m exit a", "b enter m", "m enter b", "c stay m", "m stay c"}));
 }
 
+TEST_F(Contacts, ABehaviourAddedInPlaceOfARemovedOneHearsContacts) {
+  tw.build([&](World& w) {
+    object(w, "zone", {0, 0, 0}, trigger);
+    object(w, "box", {0, 0, 0}, solid);
+  });
+  steps(2);
+  take();
+  GameObject& box = get("box");
+  world().destroy(*box.get<Recorder>());
+  box.add<Recorder>().out = &heard;
+  world().frame(0.001f);  // no step: the removed one is freed before the next contact
+  steps();
+  EXPECT_EQ(take(), (Lines{"zone stay box", "box stay zone"}));
+}
+
 TEST_F(Contacts, ACallbackHidingAnObjectStopsItsFurtherContacts) {
   tw.build([&](World& w) {
     object(w, "zone", {0, 0, 0}, trigger).get<Recorder>()->onEnter = [](GameObject& other) {

@@ -134,7 +134,8 @@ struct ColliderState {
   vec3 goodPosition{0};
   quat goodRotation{1, 0, 0, 0};
   std::vector<Pair> pairs;
-  size_t componentCount = SIZE_MAX;
+  unsigned componentRevision = 0;
+  bool listenersKnown = false;
   std::vector<Ref<Behaviour>> behaviours;
 };
 
@@ -877,11 +878,12 @@ struct PhysicsWorld::Impl {
       s.behaviours.clear();
       return s.behaviours;
     }
-    const auto& comps = c->gameObject().components();
-    if (comps.size() != s.componentCount) {
-      s.componentCount = comps.size();
+    const GameObject& o = c->gameObject();
+    if (!s.listenersKnown || o.componentRevision() != s.componentRevision) {
+      s.listenersKnown = true;
+      s.componentRevision = o.componentRevision();
       s.behaviours.clear();
-      for (auto& comp : comps)
+      for (auto& comp : o.components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get())) s.behaviours.emplace_back(b);
     }
     return s.behaviours;
