@@ -31,6 +31,7 @@ constexpr float kPenetrationRecovery = 1.0f;  // share of a deep penetration und
 // sleep time may doze off before it falls fast enough to stay awake.
 constexpr btScalar kDrowsyMargin = 0.25f;
 constexpr size_t kFewSleepers = 16;  // up to this many, vacated bounds are checked one by one
+constexpr size_t kSweepSlack = 64;   // shape cache entries allowed past twice the live ones before a sweep
 
 // What a Bullet object stands for, in its user index; its user pointer is the state.
 enum ObjectKind : int { kBody = 1, kStatic = 2, kTrigger = 3 };
@@ -222,6 +223,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::shared_ptr<btCollisionShape>> graveyard;  // replaced shapes, freed after the refresh
   // Colliders of equal primitive geometry share one shape, as Bullet prefers.
   std::map<std::array<float, 5>, std::weak_ptr<btCollisionShape>> primitives;
+  size_t primitivesSwept = 0;  // entries left by the last sweep
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
   std::vector<Event> events;
   std::vector<btCollisionObject*> candidates;
@@ -321,7 +323,14 @@ struct PhysicsWorld::Impl {
     std::erase_if(bodies, [](const std::unique_ptr<BodyState>& b) { return b->dead; });
     graveyard.clear();
     compoundGraveyard.clear();
+    sweepPrimitives();
+  }
+
+  // Shapes no collider holds any more, dropped from the cache (whose entry would keep their
+  // memory): resized colliders leave one for every size they pass through.
+  void sweepPrimitives() {
     std::erase_if(primitives, [](const auto& entry) { return entry.second.expired(); });
+    primitivesSwept = primitives.size();
   }
 
   // --- taking in changes ---
@@ -343,6 +352,8 @@ struct PhysicsWorld::Impl {
     if (!delivering) compact();
     graveyard.clear();
     compoundGraveyard.clear();
+    // Swept once dead entries could outnumber the live ones, so the cache stays in proportion.
+    if (primitives.size() > 2 * primitivesSwept + kSweepSlack) sweepPrimitives();
   }
 
   BodyState* findBody(const GameObject& o) {
