@@ -3,7 +3,10 @@
 //   movers: one fixed step of 2,000 solid colliders moved by their transforms through 10
 //           trigger zones, with begins and ends delivered to behaviours.
 // Both sides use the engine's solver settings; the closing lines print engine / Bullet, from the
-// medians of CPU time.
+// medians of CPU time. Then the engine alone:
+//   rays:   100 ray casts in a frame over 2,000 static colliders that do not move.
+#include "platform/physics/physics.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
@@ -125,6 +128,25 @@ struct EngineMovers {
     world.frame(World::kFixedStep);
   }
 };
+
+constexpr int kStatics = 2000;
+constexpr int kRays = 100;
+
+void buildStatics(World& w) {
+  GameObject& ground = w.create("ground").at({50, -0.5f, 40});
+  ground.add<BoxCollider>(vec3(110, 1, 90));
+  for (int i = 0; i < kStatics - 1; ++i) {
+    GameObject& crate = w.create("crate").at({static_cast<float>(i % 50) * 2, 0.5f, static_cast<float>(i / 50) * 2});
+    crate.add<BoxCollider>();
+  }
+}
+
+// Rays down onto the crates, as picks from the screen and ground probes cast them, spread
+// over the grid.
+Ray probe(int i) {
+  float x = static_cast<float>(i % 10) * 10 + 0.7f, z = static_cast<float>(i / 10) * 8 + 0.3f;
+  return {{x, 5, z}, -kUp};
+}
 
 // --- Bullet alone ---
 
@@ -320,12 +342,37 @@ void moversRatio(benchmark::State& state) {
   paired(state, engine, bullet, false);
 }
 
+void rays(benchmark::State& state) {
+  Store store;
+  World world{store};
+  world.makeCurrent();
+  world.loadSceneNow("statics", buildStatics);
+  world.frame(World::kFixedStep);
+  long hits = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.frame(World::kFixedStep);
+    state.ResumeTiming();
+    double t0 = threadSeconds();
+    for (int i = 0; i < kRays; ++i) {
+      RaycastHit hit;
+      hits += Physics::raycast(probe(i), hit, 10) ? 1 : 0;
+    }
+    seconds += threadSeconds() - t0;
+  }
+  double frames = static_cast<double>(state.iterations());
+  state.counters["hits/frame"] = static_cast<double>(hits) / frames;
+  state.counters["frame_us"] = seconds / frames * 1e6;
+}
+
 BENCHMARK(pileEngine)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
 BENCHMARK(pileBullet)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
 BENCHMARK(moversEngine)->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(moversBullet)->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(pileRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(moversRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(rays)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 struct Keep : benchmark::ConsoleReporter {
   std::map<std::string, std::map<std::string, double>> counters;
@@ -367,6 +414,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.line("pile:  ", "pileRatio", "at most 1.15");
   reporter.line("movers:", "moversRatio", "at most 1, and under 2000 us a step");
+  std::printf("rays:   %d a frame over %d static colliders: %.0f us a frame (target under 500 us)\n", kRays, kStatics,
+              reporter.counter("rays", "frame_us"));
   benchmark::Shutdown();
   return 0;
 }

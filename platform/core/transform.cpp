@@ -8,10 +8,8 @@
 namespace engine {
 
 namespace {
-unsigned nextVersion() {
-  static unsigned counter = 0;
-  return ++counter;
-}
+unsigned versionCounter = 0;
+unsigned nextVersion() { return ++versionCounter; }
 mat4 trs(vec3 p, quat r, vec3 s) {
   mat4 m = glm::mat4_cast(r);
   m[0] *= s.x;
@@ -23,6 +21,8 @@ mat4 trs(vec3 p, quat r, vec3 s) {
 }  // namespace
 
 void Transform::touched() { version_ = nextVersion(); }
+
+unsigned Transform::latestVersion() { return versionCounter; }
 
 unsigned Transform::version() const {
   unsigned v = version_;

@@ -65,6 +65,8 @@ class Transform {
   // Bumped on every write to this transform or any ancestor; physics and navigation
   // compare it to notice moves made by code.
   unsigned version() const;
+  // The latest version handed out to any transform: while it stays, nothing moved.
+  static unsigned latestVersion();
 
  private:
   friend class GameObject;

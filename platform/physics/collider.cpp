@@ -45,6 +45,18 @@ void Collider::attached() {
   if (gameObject().inWorld()) world().service<PhysicsWorld>().add(*this);
 }
 
+void Collider::enabledChanged() {
+  ++resets_;
+  tellPhysics(*this);
+}
+
+void Collider::activeChanged() {
+  ++resets_;
+  tellPhysics(*this);
+}
+
+void Collider::destroying() { tellPhysics(*this); }
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o; o = o->parent())
     if (Rigidbody* r = o->get<Rigidbody>()) return r;

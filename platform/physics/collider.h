@@ -33,8 +33,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
 
  protected:
-  void enabledChanged() override { ++resets_; }
-  void activeChanged() override { ++resets_; }
+  void enabledChanged() override;
+  void activeChanged() override;
+  void destroying() override;
   void attached() override;
   // Clamps bad values in place (with a warning) and describes the geometry.
   virtual ColliderShape checkedShape() { return {}; }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/format.h"
 #include "platform/core/game_object.h"
@@ -65,6 +66,12 @@ btScalar damping(float drag) {
   float kept = std::max(0.0f, 1 - drag * World::kFixedStep);
   return 1 - std::pow(kept, 1 / World::kFixedStep);
 }
+
+// Transform versions are read here only, so their width and owner can change in one place.
+using TransformVersion = decltype(std::declval<const Transform&>().version());
+TransformVersion versionOf(const Transform& t) { return t.version(); }
+// While this stays, no transform of the world moved.
+TransformVersion latestVersion(const World&) { return Transform::latestVersion(); }
 
 std::string named(const GameObject& o) { return "\"" + o.name() + "\""; }
 
@@ -130,7 +137,7 @@ struct ColliderState {
   uint64_t poseStamp = 0;                   // members: when world was last derived from the body
   std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
   bool kinematic = false;                   // a static collider moved by code since it was built
-  unsigned version = 0;
+  TransformVersion version = 0;
   uint64_t groupEpoch = 0;
   vec3 goodPosition{0};
   quat goodRotation{1, 0, 0, 0};
@@ -162,7 +169,7 @@ struct BodyState {
   float drag = 0;
   float angularDrag = 0.05f;
   unsigned constraints = 0;
-  unsigned version = 0;
+  TransformVersion version = 0;
   btVector3 before{0, 0, 0};  // linear velocity going into the step
 };
 
@@ -241,6 +248,9 @@ struct PhysicsWorld::Impl {
   bool bulletMovesBounds = false;  // the coming Bullet step updates moved kinematic bounds
   bool delivering = false;
   int contacts = 0;
+  // Queries skip the refresh while nothing moved, arrived, showed, hid or went since the last.
+  TransformVersion syncedAt = 0;
+  bool changed = true;
 
   // --- registration and lifetime ---
 
@@ -354,6 +364,13 @@ struct PhysicsWorld::Impl {
     compoundGraveyard.clear();
     // Swept once dead entries could outnumber the live ones, so the cache stays in proportion.
     if (primitives.size() > 2 * primitivesSwept + kSweepSlack) sweepPrimitives();
+    syncedAt = latestVersion(world);
+    changed = false;
+  }
+
+  // Field changes wait for the step; what queries must see is a move or a coming and going.
+  void syncForQuery() {
+    if (changed || !fresh.empty() || !freshBodies.empty() || latestVersion(world) != syncedAt) refresh();
   }
 
   BodyState* findBody(const GameObject& o) {
@@ -569,7 +586,7 @@ struct PhysicsWorld::Impl {
     }
     GameObject& go = c->gameObject();
     Transform& tf = go.transform();
-    unsigned version = tf.version();
+    TransformVersion version = versionOf(tf);
     bool moved = !s.live || version != s.version;
     BodyState* owner = s.body;
     if (moved || s.groupEpoch != groupEpoch || (owner && !owner->live)) {
@@ -598,7 +615,7 @@ struct PhysicsWorld::Impl {
           return;
         }
         tf.setPositionAndRotation(s.goodPosition, s.goodRotation);
-        s.version = tf.version();
+        s.version = versionOf(tf);
         if (s.live) return;
       } else {
         s.goodPosition = p;
@@ -766,7 +783,7 @@ struct PhysicsWorld::Impl {
     applyParams(b, r);
 
     Transform& tf = b.owner->transform();
-    unsigned version = tf.version();
+    TransformVersion version = versionOf(tf);
     if (!b.placed || version != b.version) {
       btTransform t(bt(tf.rotation()), bt(tf.position()));
       if (!finitePose(t)) {
@@ -784,7 +801,7 @@ struct PhysicsWorld::Impl {
         b.body->activate(true);
         b.placed = true;
       }
-      b.version = tf.version();
+      b.version = versionOf(tf);
     }
 
     uint32_t layers = 0, mask = 0;
@@ -869,14 +886,14 @@ struct PhysicsWorld::Impl {
     // or a sleeping one below a body written here is moved with it and follows at the next step.
     for (auto& [b, depth] : order) {
       Transform& tf = b->owner->transform();
-      if (!b->body->isActive() && tf.version() == b->version) continue;
+      if (!b->body->isActive() && versionOf(tf) == b->version) continue;
       const btTransform& t = b->body->getWorldTransform();
       tf.setPositionAndRotation(gl(t.getOrigin()), gl(t.getRotation()));
-      b->version = tf.version();
+      b->version = versionOf(tf);
       for (ColliderState* m : b->solids)
-        if (Collider* c = m->ref.get()) m->version = c->transform().version();
+        if (Collider* c = m->ref.get()) m->version = versionOf(c->transform());
       for (ColliderState* m : b->triggers)
-        if (Collider* c = m->ref.get()) m->version = c->transform().version();
+        if (Collider* c = m->ref.get()) m->version = versionOf(c->transform());
     }
     ++poseEpoch;
     placeTriggers();
@@ -1281,6 +1298,13 @@ void PhysicsWorld::fixedStep(World&, float dt) { impl_->fixedStep(dt); }
 
 void PhysicsWorld::syncTransforms() { impl_->refresh(); }
 
+void PhysicsWorld::componentChanged() { impl_->changed = true; }
+
+void tellPhysics(const Component& c) {
+  if (!c.gameObject().inWorld()) return;
+  if (auto* physics = c.world().findService<PhysicsWorld>()) physics->componentChanged();
+}
+
 void PhysicsWorld::sceneUnloaded(World&) {
   impl_->adopt();
   for (auto& s : impl_->colliders) {
@@ -1305,7 +1329,7 @@ int PhysicsWorld::contactCount() const { return impl_->contacts; }
 bool PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit) {
   hit = RaycastHit{};
   if (!Impl::checkRay(origin, direction, maxDistance)) return false;
-  impl_->refresh();
+  impl_->syncForQuery();
   Impl::RayCallback cb;
   cb.triggers = includeTriggers;
   impl_->cast(origin, direction, maxDistance, cb);
@@ -1319,7 +1343,7 @@ bool PhysicsWorld::raycast(vec3 origin, vec3 direction, float maxDistance, bool 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers) {
   std::vector<RaycastHit> out;
   if (!Impl::checkRay(origin, direction, maxDistance)) return out;
-  impl_->refresh();
+  impl_->syncForQuery();
   Impl::RayCallback cb;
   cb.triggers = includeTriggers;
   cb.all = true;
@@ -1345,7 +1369,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, bo
     return out;
   }
   Impl& m = *impl_;
-  m.refresh();
+  m.syncForQuery();
   btSphereShape sphere(std::max(radius, 1e-6f));
   btTransform at(btQuaternion::getIdentity(), bt(center));
   btVector3 lo, hi;
@@ -1386,7 +1410,7 @@ void PhysicsWorld::frameEnd(World& world, float dt) {
     ParticleSystem* p = ref.get();
     if (!p || p->isDestroyed()) continue;
     if (p->collision && !synced) {
-      impl_->refresh();
+      impl_->syncForQuery();
       synced = true;
     }
     hits.clear();

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class ParticleSystem;
 class Rigidbody;
 struct RaycastHit;
@@ -36,8 +37,11 @@ class PhysicsWorld : public Service {
   void frameEnd(World& world, float dt) override;
   void sceneUnloaded(World& world) override;
 
-  // Takes in what changed since the last step without advancing time (queries call it).
+  // Takes in what changed since the last step without advancing time. Queries do the same
+  // when a transform was written or a collider or body came, went, showed or hid since.
   void syncTransforms();
+  // A collider or body was switched, shown, hidden or destroyed.
+  void componentChanged();
 
   bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
   std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers);
@@ -55,5 +59,8 @@ class PhysicsWorld : public Service {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// Lets the physics world of the component's world know it changed (componentChanged).
+void tellPhysics(const Component& c);
 
 }  // namespace engine

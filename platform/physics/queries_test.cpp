@@ -118,6 +118,38 @@ TEST_F(Queries, QueriesSeeMovesMadeSinceTheLastStep) {
   EXPECT_EQ(names(Physics::overlapSphere({0, 0, 30}, 0.1f)), Names{"box"});
 }
 
+// Queries skip the refresh while nothing changed; each of these changes shows at the next one.
+TEST_F(Queries, QueriesSeeWhatChangedSinceTheLastQuery) {
+  const struct {
+    const char* change;
+    std::function<void(World&)> act;
+    Names hits;
+  } cases[] = {
+      {"nothing", [](World&) {}, {"box", "ball", "arm"}},
+      {"box moved",
+       [](World& w) {
+         w.find("box")->transform().setPosition({0, 5, 5});
+       },
+       {"ball", "arm"}},
+      {"ball hidden", [](World& w) { w.find("ball")->setActive(false); }, {"box", "arm"}},
+      {"ball collider off", [](World& w) { w.find("ball")->get<Collider>()->setEnabled(false); }, {"box", "arm"}},
+      {"ball destroyed", [](World& w) { w.destroy(*w.find("ball")); }, {"box", "arm"}},
+      {"body hidden", [](World& w) { w.find("body")->setActive(false); }, {"box", "ball"}},
+      {"a new collider",
+       [](World& w) {
+         w.create("new").at({0, 0, 6.5f}).add<SphereCollider>(0.2f);
+       },
+       {"box", "new", "ball", "arm"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    SetUp();
+    EXPECT_EQ(names(Physics::raycastAll(Ray{vec3(0), kForward})), (Names{"box", "ball", "arm"}));
+    c.act(tw.world());
+    EXPECT_EQ(names(Physics::raycastAll(Ray{vec3(0), kForward})), c.hits);
+  }
+}
+
 TEST_F(Queries, ScaleSizesTheShapes) {
   GameObject& holder = tw.world().create("holder").at({20, 0, 0});
   holder.scaled(vec3(2, 1, 1));

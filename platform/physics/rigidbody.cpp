@@ -28,6 +28,9 @@ void Rigidbody::attached() {
   if (gameObject().inWorld()) world().service<PhysicsWorld>().add(*this);
 }
 
+void Rigidbody::activeChanged() { tellPhysics(*this); }
+void Rigidbody::destroying() { tellPhysics(*this); }
+
 vec3 Rigidbody::velocity() const { return body_ ? gl(body_->getLinearVelocity()) : velocity_; }
 
 void Rigidbody::setVelocity(vec3 v) {

@@ -49,6 +49,8 @@ class Rigidbody : public Component {
 
  protected:
   void attached() override;
+  void activeChanged() override;
+  void destroying() override;
 
  private:
   friend struct PhysicsAccess;
