@@ -1,0 +1,264 @@
+#pragma once
+// The state a physics world's sources share; included by them only.
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_access.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+
+namespace physics_internal {
+
+constexpr btScalar kContactOffset = 0.01f;  // solid points closer than this are touching
+constexpr float kGravity = -9.81f;
+
+// What a Bullet object stands for, in its user index; its user pointer is the state.
+enum ObjectKind : int { kBody = 1, kStatic = 2, kTrigger = 3 };
+
+inline btVector3 bt(vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(quat q) { return {q.x, q.y, q.z, q.w}; }
+inline vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+inline bool finitePose(const btTransform& t) {
+  const btVector3& o = t.getOrigin();
+  btQuaternion q = t.getRotation();
+  return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+         std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+inline bool samePose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < btScalar(1e-10) &&
+         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < btScalar(1e-7);
+}
+
+inline bool aabbOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
+  return aMin.x() <= bMax.x() && aMax.x() >= bMin.x() && aMin.y() <= bMax.y() && aMax.y() >= bMin.y() &&
+         aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
+}
+
+inline std::string named(const GameObject& o) { return "\"" + o.name() + "\""; }
+
+// Transform versions are read here only, so their width and owner can change in one place.
+using TransformVersion = decltype(std::declval<const Transform&>().version());
+inline TransformVersion versionOf(const Transform& t) { return t.version(); }
+// While this stays, no transform of the world moved.
+inline TransformVersion latestVersion(const World&) { return Transform::latestVersion(); }
+
+struct BodyState;
+struct ColliderState;
+
+// A contact, kept on the side with the lower serial.
+struct ContactPair {
+  ColliderState* other;
+  unsigned selfEpoch, otherEpoch;
+  uint64_t stamp;  // the last step that found it
+  int event;       // its event in that step, or -1
+  bool trigger;
+};
+
+struct ColliderState {
+  ColliderState(Collider& c, uint32_t s) : ref(&c), serial(s) {}
+  Ref<Collider> ref;
+  uint32_t serial;  // registration order
+  bool live = false;
+  bool dead = false;
+  bool badPose = false;
+  bool hasGoodPose = false;
+  unsigned epoch = 0;  // bumped whenever its contacts are dropped silently
+  unsigned seenResets = 0;
+  ColliderShape key;
+  vec3 scale{0};
+  bool convexOnly = false;
+  std::shared_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::vector<btScalar> meshPoints;
+  std::vector<int> meshIndices;
+  bool trigger = false;
+  int layer = 0;
+  BodyState* body = nullptr;
+  btTransform local = btTransform::getIdentity();  // in its body's frame
+  btTransform world = btTransform::getIdentity();
+  btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+  uint64_t poseStamp = 0;                   // members: when world was last derived from the body
+  std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
+  bool kinematic = false;                   // a static collider moved by code since it was built
+  TransformVersion version = 0;
+  uint64_t groupEpoch = 0;
+  vec3 goodPosition{0};
+  quat goodRotation{1, 0, 0, 0};
+  std::vector<ContactPair> pairs;
+  unsigned componentRevision = 0;
+  bool listenersKnown = false;
+  std::vector<Ref<Behaviour>> behaviours;
+};
+
+struct BodyState {
+  explicit BodyState(Rigidbody& r) : ref(&r), owner(&r.gameObject()) {}
+  Ref<Rigidbody> ref;
+  GameObject* owner;
+  bool live = false;
+  bool dead = false;
+  bool inWorld = false;
+  bool dirty = true;
+  bool childMoved = false;
+  bool placed = false;
+  bool badPose = false;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderState*> solids, triggers;
+  bool paramsSet = false;
+  float mass = 1;
+  bool kinematic = false;
+  bool gravity = true;
+  float drag = 0;
+  float angularDrag = 0.05f;
+  unsigned constraints = 0;
+  TransformVersion version = 0;
+  btVector3 before{0, 0, 0};  // linear velocity going into the step
+};
+
+struct ContactPoint {
+  btVector3 point;
+  btVector3 normal;    // towards the first collider of the call
+  btVector3 velocity;  // first minus second
+  btScalar distance;
+};
+
+struct ContactEvent {
+  enum Phase { end = 0, begin = 1, persist = 2 };
+  int phase;
+  bool trigger;
+  ColliderState* a;  // the earlier-created object's collider
+  ColliderState* b;
+  unsigned epochA, epochB;
+  uint64_t orderA, orderB;
+  ContactPoint contact;  // oriented for a
+};
+
+}  // namespace physics_internal
+
+struct PhysicsWorld::Impl {
+  using BodyState = physics_internal::BodyState;
+  using ColliderState = physics_internal::ColliderState;
+  using ContactEvent = physics_internal::ContactEvent;
+  using ContactPoint = physics_internal::ContactPoint;
+  using TransformVersion = physics_internal::TransformVersion;
+
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<ColliderState>> colliders, fresh;
+  std::vector<std::unique_ptr<BodyState>> bodies, freshBodies;
+  std::unordered_map<const GameObject*, BodyState*> bodyOf;
+  std::vector<Ref<ParticleSystem>> particles;
+  std::vector<std::shared_ptr<btCollisionShape>> graveyard;  // replaced shapes, freed after the refresh
+  // Colliders of equal primitive geometry share one shape, as Bullet prefers.
+  std::map<std::array<float, 5>, std::weak_ptr<btCollisionShape>> primitives;
+  size_t primitivesSwept = 0;  // entries left by the last sweep
+  std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
+  std::vector<ContactEvent> events;
+  std::vector<btCollisionObject*> candidates;
+  std::vector<std::pair<BodyState*, int>> order;
+  // Bounds that solid colliders and bodies left, moved from or changed layer in since the last
+  // refresh: sleeping bodies there lost (or may have lost) what held them.
+  std::vector<std::pair<btVector3, btVector3>> vacated;
+  std::vector<BodyState*> sleepers;
+  bool wakeAll = false;  // the matrix changed: any pair may have parted
+  uint32_t nextSerial = 1;
+  unsigned matrixRevision = 0;
+  uint64_t groupEpoch = 1;
+  uint64_t step = 0;
+  uint64_t poseEpoch = 1;
+  bool bulletMovesBounds = false;  // the coming Bullet step updates moved kinematic bounds
+  bool delivering = false;
+  int contacts = 0;
+  // Queries skip the refresh while nothing moved, arrived, showed, hid or went since the last.
+  TransformVersion syncedAt = 0;
+  bool changed = true;
+
+  // physics_sync.cpp: colliders and bodies in and out, transforms in and poses back
+  void adopt();
+  void vacate(const btCollisionObject& o);
+  void takeOut(BodyState& b);
+  void removeBody(BodyState& b);
+  void removeSolo(ColliderState& s);
+  void compact();
+  void refresh();
+  void syncForQuery();
+  BodyState* findBody(const GameObject& o);
+  void detach(ColliderState& s);
+  void drop(ColliderState& s);
+  btTransform colliderPose(Transform& t, vec3 center);
+  void placeSolo(ColliderState& s, const btTransform& w);
+  void attachSolo(ColliderState& s, const btTransform& w);
+  void setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask);
+  void wakeVacated();
+  void makeKinematic(ColliderState& s);
+  void refreshCollider(ColliderState& s);
+  void refreshBody(BodyState& b);
+  void memberPose(ColliderState& s);
+  void placeTriggers();
+  void writeBack();
+
+  // physics_shapes.cpp: shapes and their cache
+  bool buildShape(ColliderState& s, Collider& c, const ColliderShape& key, vec3 scale, bool convexOnly);
+  // Frees the shapes replaced in this refresh; sweeps the cache when asked or when due.
+  void releaseShapes(bool sweep);
+
+  // physics_bodies.cpp: compound bodies, their parameters and forces
+  btCollisionShape* bodyShape(BodyState& b);
+  void rebuildBody(BodyState& b);
+  void checkParams(BodyState& b, Rigidbody& r);
+  void applyParams(BodyState& b, Rigidbody& r);
+  void applyForces();
+
+  // physics_contacts.cpp: listeners, pairing, ordering and delivery
+  void addEvent(int phase, bool trigger, ColliderState& x, ColliderState& y, const ContactPoint* cp);
+  void found(ColliderState& x, ColliderState& y, bool trigger, const ContactPoint* cp);
+  bool pose(ColliderState& s);
+  void considerTrigger(ColliderState& t, ColliderState& c);
+  void gather(const btVector3& lo, const btVector3& hi);
+  void testTrigger(ColliderState& t);
+  static ColliderState* memberFor(const btCollisionObject* o, int index);
+  void report(const btCollisionObject* o0, const btCollisionObject* o1, const btManifoldPoint& pt, const btVector3& v);
+  void findContacts();
+  void deliver();
+  static uint64_t creation(const ColliderState& s) { return s.ref->gameObject().creationIndex(); }
+
+  // physics_queries.cpp
+  bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
+  std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers);
+  std::vector<Collider*> overlapSphere(vec3 center, float radius, bool includeTriggers);
+  Collider* firstSolid(vec3 from, vec3 to);  // for particles
+
+  // particle_pass.cpp
+  void particlePass(World& world, float dt);
+
+  // physics_world.cpp: the step
+  bool anyDynamic() const;
+  void fixedStep(float dt);
+};
+
+}  // namespace engine
