@@ -43,6 +43,13 @@ class Behaviour : public Component {
   virtual void onCollisionStay(const Collision& /*c*/) {}
   virtual void onCollisionExit(const Collision& /*c*/) {}
   virtual void onParticleCollision(GameObject& /*emitter*/) {}
+  // Contacts of canvas boxes (BoxCollider2D).
+  virtual void onTriggerEnter2D(GameObject& /*other*/) {}
+  virtual void onTriggerStay2D(GameObject& /*other*/) {}
+  virtual void onTriggerExit2D(GameObject& /*other*/) {}
+  virtual void onCollisionEnter2D(GameObject& /*other*/) {}
+  virtual void onCollisionStay2D(GameObject& /*other*/) {}
+  virtual void onCollisionExit2D(GameObject& /*other*/) {}
 
   virtual void onPointerDown(const PointerEvent& /*e*/) {}
   virtual void onPointerUp(const PointerEvent& /*e*/) {}

@@ -5,11 +5,11 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/projection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_access.h"
 #include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
 
 namespace engine {
 
@@ -54,9 +54,9 @@ std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, b
   return physics().raycastAll(ray.origin, ray.direction, maxDistance, includeTriggers);
 }
 
-bool Physics::raycastFromScreen(const Camera& camera, vec2 screenPoint, RaycastHit& hit, float maxDistance,
+bool Physics::raycastFromScreen(const Projection& view, vec2 screenPoint, RaycastHit& hit, float maxDistance,
                                 bool includeTriggers) {
-  Ray ray = camera.screenPointToRay(screenPoint);
+  Ray ray = view.screenPointToRay(screenPoint);
   return physics().raycast(ray.origin, ray.direction, maxDistance, includeTriggers, hit);
 }
 

@@ -6,11 +6,12 @@
 
 namespace engine {
 
-class Camera;
 class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
+
+struct Projection;
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -33,9 +34,10 @@ struct Physics {
   // Every collider the ray meets, nearest first.
   static std::vector<RaycastHit> raycastAll(const Ray& ray, float maxDistance = kInfinity,
                                             bool includeTriggers = false);
-  // The ray from the camera through a screen point (pixels, origin bottom left).
-  static bool raycastFromScreen(const Camera& camera, vec2 screenPoint, RaycastHit& hit, float maxDistance = kInfinity,
-                                bool includeTriggers = false);
+  // The ray from a camera through a screen point (pixels, origin bottom left); cameras give
+  // their view as `camera.projection()`.
+  static bool raycastFromScreen(const Projection& view, vec2 screenPoint, RaycastHit& hit,
+                                float maxDistance = kInfinity, bool includeTriggers = false);
   // Colliders touching or inside the sphere, in creation order of their objects.
   static std::vector<Collider*> overlapSphere(vec3 center, float radius, bool includeTriggers = false);
 

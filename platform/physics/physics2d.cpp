@@ -12,16 +12,6 @@
 
 namespace engine {
 
-std::function<vec2(const GameObject&)> Physics2D::canvasPosition = [](const GameObject& o) {
-  vec3 p = o.transform().position();
-  return vec2(p.x, p.y);
-};
-
-std::function<vec2(const GameObject&)> Physics2D::canvasScale = [](const GameObject& o) {
-  vec3 s = o.transform().lossyScale();
-  return vec2(std::abs(s.x), std::abs(s.y));
-};
-
 void BoxCollider2D::attached() {
   if (gameObject().inWorld()) world().service<Physics2DWorld>().add(*this);
 }
@@ -29,6 +19,18 @@ void BoxCollider2D::attached() {
 namespace {
 
 constexpr float kMinSize = 0.01f;
+
+struct WorldPlacement : CanvasPlacement {
+  vec2 position(const GameObject& o) const override {
+    vec3 p = o.transform().position();
+    return vec2(p.x, p.y);
+  }
+  vec2 scale(const GameObject& o) const override {
+    vec3 s = o.transform().lossyScale();
+    return vec2(std::abs(s.x), std::abs(s.y));
+  }
+};
+const WorldPlacement kWorldPlacement;
 
 struct Box;
 
@@ -67,6 +69,7 @@ struct Event2D {
 }  // namespace
 
 struct Physics2DWorld::Impl {
+  const CanvasPlacement* placement = &kWorldPlacement;
   b2DynamicTree tree;
   std::vector<std::unique_ptr<Box>> boxes, fresh;
   std::vector<Event2D> events;
@@ -91,8 +94,8 @@ struct Physics2DWorld::Impl {
       for (int i = 0; i < 2; ++i)
         if (!(c.size[i] > 0) || !std::isfinite(c.size[i])) c.size[i] = kMinSize;
     }
-    vec2 at = Physics2D::canvasPosition(go);
-    vec2 scale = Physics2D::canvasScale(go);
+    vec2 at = placement->position(go);
+    vec2 scale = placement->scale(go);
     vec3 xAxis = go.transform().rotation() * kRight;
     float angle = std::atan2(xAxis.y, xAxis.x);
     vec2 half = glm::max(c.size * scale * 0.5f, vec2(kMinSize * 0.5f));
@@ -219,27 +222,26 @@ struct Physics2DWorld::Impl {
   }
 
   static void call(const Event2D& e, GameObject& self, GameObject& other) {
-    self.forEachBehaviour([&](Behaviour& bh) {
-      auto* l = dynamic_cast<Contact2DListener*>(&bh);
-      if (!l || !self.activeInHierarchy()) return;
+    self.forEachBehaviour([&](Behaviour& b) {
+      if (!self.activeInHierarchy()) return;
       switch (e.phase * 2 + (e.trigger ? 1 : 0)) {
         case 0:
-          l->onCollisionExit2D(other);
+          b.onCollisionExit2D(other);
           break;
         case 1:
-          l->onTriggerExit2D(other);
+          b.onTriggerExit2D(other);
           break;
         case 2:
-          l->onCollisionEnter2D(other);
+          b.onCollisionEnter2D(other);
           break;
         case 3:
-          l->onTriggerEnter2D(other);
+          b.onTriggerEnter2D(other);
           break;
         case 4:
-          l->onCollisionStay2D(other);
+          b.onCollisionStay2D(other);
           break;
         default:
-          l->onTriggerStay2D(other);
+          b.onTriggerStay2D(other);
           break;
       }
     });
@@ -277,5 +279,9 @@ void Physics2DWorld::sceneUnloaded(World&) {
 }
 
 int Physics2DWorld::contactCount() const { return impl_->contacts; }
+
+void Physics2DWorld::setPlacement(const CanvasPlacement* placement) {
+  impl_->placement = placement ? placement : &kWorldPlacement;
+}
 
 }  // namespace engine

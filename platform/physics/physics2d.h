@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "platform/core/component.h"
@@ -32,27 +31,18 @@ class BoxCollider2D : public Component {
   unsigned resets_ = 0;
 };
 
-// Canvas contacts, for behaviours that also derive from this interface.
-class Contact2DListener {
+// Where an object sits on its canvas and how it is scaled there, in canvas units. The user
+// interface of a world places its own objects; without it, world x, y and lossy scale x, y.
+class CanvasPlacement {
  public:
-  virtual ~Contact2DListener() = default;
-  virtual void onTriggerEnter2D(GameObject& /*other*/) {}
-  virtual void onTriggerStay2D(GameObject& /*other*/) {}
-  virtual void onTriggerExit2D(GameObject& /*other*/) {}
-  virtual void onCollisionEnter2D(GameObject& /*other*/) {}
-  virtual void onCollisionStay2D(GameObject& /*other*/) {}
-  virtual void onCollisionExit2D(GameObject& /*other*/) {}
+  virtual ~CanvasPlacement() = default;
+  virtual vec2 position(const GameObject& object) const = 0;
+  virtual vec2 scale(const GameObject& object) const = 0;
 };
 
-struct Physics2D {
-  // Where an object sits on its canvas and how it is scaled there; the user interface sets
-  // these. Defaults: world position x, y and lossy scale x, y.
-  static std::function<vec2(const GameObject&)> canvasPosition;
-  static std::function<vec2(const GameObject&)> canvasScale;
-};
-
-// Stepped at each fixed step, after the 3D physics. Contacts are delivered in the same order
-// as the 3D ones: ends, begins, persists; earlier-created objects first.
+// Stepped at each fixed step, after the 3D physics. Contacts are delivered to the behaviours'
+// 2D callbacks in the same order as the 3D ones: ends, begins, persists; earlier-created
+// objects first.
 class Physics2DWorld : public Service {
  public:
   explicit Physics2DWorld(World& world);
@@ -63,6 +53,8 @@ class Physics2DWorld : public Service {
 
   void add(BoxCollider2D& collider);
   int contactCount() const;
+  // Held, not owned, for as long as the world lives; null brings back the default.
+  void setPlacement(const CanvasPlacement* placement);
 
   struct Impl;
 

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-class Listener : public Behaviour, public Contact2DListener {
+class Listener : public Behaviour {
  public:
   std::vector<std::string>* out = nullptr;
   void put(const char* verb, GameObject& o) { out->push_back(gameObject().name() + " " + verb + " " + o.name()); }
@@ -28,10 +28,7 @@ class Canvas2D : public ::testing::Test {
  protected:
   TestWorld tw;
   std::vector<std::string> heard;
-  void TearDown() override {
-    Physics2D::canvasPosition = [](const GameObject& o) { return vec2(o.transform().position()); };
-    EXPECT_EQ(tw.errors(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(tw.errors(), 0); }
   GameObject& box(World& w, std::string name, vec2 at, bool trigger) {
     GameObject& o = w.create(std::move(name)).at(vec3(at, 0));
     o.add<BoxCollider2D>(vec2(100, 100), trigger);
@@ -94,18 +91,29 @@ TEST_F(Canvas2D, HidingIsSilentAndShowingBeginsAgain) {
   EXPECT_EQ(heard, (std::vector<std::string>{"marker enter item", "item enter marker"}));
 }
 
-TEST_F(Canvas2D, PositionsComeFromTheCanvasHook) {
-  tw.build([&](World& w) {
+// The user interface decides where objects sit on its world's canvas; other worlds keep theirs.
+TEST_F(Canvas2D, PlacementIsTheWorldsOwn) {
+  struct FarAway : CanvasPlacement {
+    vec2 position(const GameObject& o) const override {
+      return o.compareTag("far") ? vec2(1000, 0) : vec2(o.transform().position());
+    }
+    vec2 scale(const GameObject&) const override { return vec2(1); }
+  } farAway;
+  auto scene = [&](World& w) {
     box(w, "marker", {0, 0}, true);
     box(w, "item", {0, 0}, false).setTag("far");
-  });
-  // The user interface decides where objects sit on the canvas.
-  Physics2D::canvasPosition = [](const GameObject& o) {
-    return o.compareTag("far") ? vec2(1000, 0) : vec2(o.transform().position());
   };
+  tw.build(scene);
+  tw.world().service<Physics2DWorld>().setPlacement(&farAway);
+  TestWorld other;
+  other.build(scene);
+  other.world().frame(World::kFixedStep);
+  EXPECT_EQ(count("marker enter item"), 1);  // the other world places by position
+  heard.clear();
+  tw.world().makeCurrent();
   steps(2);
   EXPECT_TRUE(heard.empty());
-  Physics2D::canvasPosition = [](const GameObject& o) { return vec2(o.transform().position()); };
+  tw.world().service<Physics2DWorld>().setPlacement(nullptr);
   steps();
   EXPECT_EQ(count("marker enter item"), 1);
 }

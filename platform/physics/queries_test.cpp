@@ -168,11 +168,11 @@ TEST_F(Queries, TheRayThroughAScreenPoint) {
   Camera& camera = eye.add<Camera>();
   RaycastHit hit;
   vec2 centre = tw.world().screenSize() * 0.5f;
-  ASSERT_TRUE(Physics::raycastFromScreen(camera, centre, hit));
+  ASSERT_TRUE(Physics::raycastFromScreen(camera.projection(), centre, hit));
   EXPECT_EQ(hit.gameObject().name(), "box");
-  ASSERT_TRUE(Physics::raycastFromScreen(camera, centre, hit, Physics::kInfinity, true));
+  ASSERT_TRUE(Physics::raycastFromScreen(camera.projection(), centre, hit, Physics::kInfinity, true));
   EXPECT_EQ(hit.gameObject().name(), "trigger");
-  EXPECT_FALSE(Physics::raycastFromScreen(camera, {0, 0}, hit));  // the corner looks past everything
+  EXPECT_FALSE(Physics::raycastFromScreen(camera.projection(), {0, 0}, hit));  // the corner looks past everything
 }
 
 TEST_F(Queries, BadRaysAndSpheresFindNothing) {

@@ -1,9 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -73,60 +71,22 @@ void Camera::enabledChanged() {
   if (isActiveAndEnabled()) noteShown(*this);
 }
 
-float Camera::aspect() const {
-  vec2 size = gameObject().inWorld() ? world().screenSize() : vec2(1080, 1920);
-  if (!(size.x > 0) || !(size.y > 0)) return 1080.0f / 1920.0f;
-  return size.x / size.y;
+Projection Camera::projection() const {
+  Projection p;
+  p.position = transform().position();
+  p.rotation = transform().rotation();
+  p.fieldOfView = fieldOfView;
+  p.nearClip = nearClip;
+  p.farClip = farClip;
+  p.screen = gameObject().inWorld() ? world().screenSize() : vec2(1080, 1920);
+  return p;
 }
 
-mat4 Camera::viewMatrix() const {
-  // The camera's own frame: x right, y up, z forward; its scale does not count.
-  mat4 pose = glm::translate(mat4(1), transform().position()) * glm::mat4_cast(glm::normalize(transform().rotation()));
-  return glm::inverse(pose);
-}
-
-namespace {
-struct Clip {
-  float nearClip, farClip;
-};
-Clip sane(float nearClip, float farClip) {
-  float n = std::isfinite(nearClip) && nearClip > 1e-4f ? nearClip : 1e-4f;
-  float f = std::isfinite(farClip) && farClip > n * 1.0001f ? farClip : n * 1.0001f + 1e-3f;
-  return {n, f};
-}
-float saneFov(float fov) { return std::isfinite(fov) ? clamp(fov, 1.0f, 179.0f) : 60.0f; }
-}  // namespace
-
-mat4 Camera::projectionMatrix() const {
-  Clip c = sane(nearClip, farClip);
-  return glm::perspectiveLH_NO(glm::radians(saneFov(fieldOfView)), aspect(), c.nearClip, c.farClip);
-}
-
-vec3 Camera::worldToScreenPoint(vec3 p) const {
-  vec4 eye = viewMatrix() * vec4(p, 1);
-  vec4 clip = projectionMatrix() * eye;
-  float w = clip.w;
-  if (std::abs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
-  vec2 ndc = vec2(clip) / w;
-  vec2 size = gameObject().inWorld() ? world().screenSize() : vec2(1080, 1920);
-  return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, eye.z};
-}
-
-vec3 Camera::screenToWorldPoint(vec3 s) const {
-  vec2 size = gameObject().inWorld() ? world().screenSize() : vec2(1080, 1920);
-  if (!(size.x > 0) || !(size.y > 0)) size = {1080, 1920};
-  float halfHeight = std::tan(glm::radians(saneFov(fieldOfView)) * 0.5f);
-  vec2 ndc{s.x / size.x * 2 - 1, s.y / size.y * 2 - 1};
-  vec3 local{ndc.x * halfHeight * aspect() * s.z, ndc.y * halfHeight * s.z, s.z};
-  return transform().position() + glm::normalize(transform().rotation()) * local;
-}
-
-Ray Camera::screenPointToRay(vec2 s) const {
-  Clip c = sane(nearClip, farClip);
-  vec3 nearPoint = screenToWorldPoint({s, c.nearClip});
-  vec3 dir = normalized(nearPoint - transform().position());
-  if (dir == vec3(0)) dir = transform().forward();
-  return {nearPoint, dir};
-}
+float Camera::aspect() const { return projection().aspect(); }
+mat4 Camera::viewMatrix() const { return projection().viewMatrix(); }
+mat4 Camera::projectionMatrix() const { return projection().projectionMatrix(); }
+vec3 Camera::worldToScreenPoint(vec3 p) const { return projection().worldToScreenPoint(p); }
+vec3 Camera::screenToWorldPoint(vec3 s) const { return projection().screenToWorldPoint(s); }
+Ray Camera::screenPointToRay(vec2 s) const { return projection().screenPointToRay(s); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/projection.h"
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Camera : public Component {
   Colour background{0.55f, 0.75f, 0.95f, 1};
 
   static Camera* main();  // the active camera of the current world, or null
+
+  // Where it stands and looks, its lens and the world's screen.
+  Projection projection() const;
 
   // Screen points are pixels with the origin at the bottom left; z of the result is the
   // distance in front of the camera.

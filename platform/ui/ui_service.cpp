@@ -91,6 +91,19 @@ Button* buttonOf(GameObject* hit) {
   return nullptr;
 }
 
+// Canvas contacts measure in canvas units; objects under no canvas keep the physics default.
+struct CanvasUnits : CanvasPlacement {
+  vec2 position(const GameObject& o) const override {
+    Placement p = placement(o);
+    return p.canvas ? p.centre() : vec2(o.transform().position());
+  }
+  vec2 scale(const GameObject& o) const override {
+    Placement p = placement(o);
+    return p.canvas ? vec2(glm::length(p.axisX), glm::length(p.axisY)) : glm::abs(vec2(o.transform().lossyScale()));
+  }
+};
+const CanvasUnits kCanvasUnits;
+
 template <class F>
 void deliver(GameObject* o, F&& f) {
   if (!o || !o->activeInHierarchy()) return;
@@ -101,17 +114,7 @@ void deliver(GameObject* o, F&& f) {
 
 }  // namespace
 
-UiService::UiService(World& world) : world_(&world) {
-  // Canvas contacts measure in canvas units; objects under no canvas keep the physics default.
-  Physics2D::canvasPosition = [](const GameObject& o) {
-    Placement p = placement(o);
-    return p.canvas ? p.centre() : vec2(o.transform().position());
-  };
-  Physics2D::canvasScale = [](const GameObject& o) {
-    Placement p = placement(o);
-    return p.canvas ? vec2(glm::length(p.axisX), glm::length(p.axisY)) : glm::abs(vec2(o.transform().lossyScale()));
-  };
-}
+UiService::UiService(World& world) : world_(&world) { world.service<Physics2DWorld>().setPlacement(&kCanvasUnits); }
 
 void UiService::add(Canvas& canvas) { canvases_.emplace_back(&canvas); }
 

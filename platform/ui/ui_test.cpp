@@ -360,7 +360,7 @@ TEST_F(Ui, ChildrenLayOutInTheirParentsRectAndFollowItsScale) {
 }
 
 TEST_F(Ui, CanvasContactsMeetWhereTheLayoutPutsElements) {
-  struct Toucher : Behaviour, Contact2DListener {
+  struct Toucher : Behaviour {
     int entered = 0;
     void onTriggerEnter2D(GameObject&) override { ++entered; }
   };
