@@ -8,30 +8,26 @@
 
 namespace engine {
 
-namespace {
-std::vector<std::string>& layerNames() {
-  static std::vector<std::string> names{"Default"};
-  return names;
-}
-}  // namespace
+LayerNames::LayerNames() : names_{"Default", "orange", "pass through"} {}
 
-int Layers::index(std::string_view name) {
-  auto& names = layerNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<int>(i);
-  if (names.size() >= static_cast<size_t>(kMax)) {
+int LayerNames::index(std::string_view name) {
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int>(i);
+  if (names_.size() >= static_cast<size_t>(Layers::kMax)) {
     Log::error("too many layers; \"" + std::string(name) + "\" goes to Default");
     return 0;
   }
-  names.emplace_back(name);
-  return static_cast<int>(names.size() - 1);
+  names_.emplace_back(name);
+  return static_cast<int>(names_.size() - 1);
 }
 
-const std::string& Layers::name(int layer) {
-  auto& names = layerNames();
+const std::string& LayerNames::name(int layer) const {
   static const std::string none;
-  return layer >= 0 && static_cast<size_t>(layer) < names.size() ? names[static_cast<size_t>(layer)] : none;
+  return layer >= 0 && static_cast<size_t>(layer) < names_.size() ? names_[static_cast<size_t>(layer)] : none;
 }
+
+int Layers::index(std::string_view name) { return World::current().layerNames().index(name); }
+const std::string& Layers::name(int layer) { return World::current().layerNames().name(layer); }
 
 GameObject::GameObject() : transform_(*this) {}
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
@@ -53,6 +49,8 @@ GameObject& GameObject::setTag(std::string tag) {
   if (world_) world_->retagged(*this, before);
   return *this;
 }
+GameObject& GameObject::setLayer(std::string_view layerName) { return setLayer(world().layerNames().index(layerName)); }
+
 GameObject& GameObject::setLayer(int layer) {
   if (layer < 0 || layer >= Layers::kMax) {
     Log::warning("layer " + std::to_string(layer) + " is out of range; kept " + std::to_string(layer_));

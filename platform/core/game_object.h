@@ -13,7 +13,19 @@ namespace engine {
 
 class World;
 
-// Layers by name; "Default" is layer 0, further names get the next free index.
+// A world's layers by name. "Default", "orange" and "pass through" are layers 0, 1 and 2 in
+// every world; further names are the world's own and take the next free index.
+class LayerNames {
+ public:
+  LayerNames();
+  int index(std::string_view name);  // registers unknown names
+  const std::string& name(int layer) const;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// The current world's layers.
 struct Layers {
   static int index(std::string_view name);  // registers unknown names
   static const std::string& name(int layer);
@@ -35,7 +47,7 @@ class GameObject : public Object {
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   GameObject& setLayer(int layer);
-  GameObject& setLayer(std::string_view layerName) { return setLayer(Layers::index(layerName)); }
+  GameObject& setLayer(std::string_view layerName);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }

@@ -137,6 +137,7 @@ class World {
 
   Store& store() { return *store_; }
   InputState& input() { return input_; }
+  LayerNames& layerNames() { return layerNames_; }
   TimedCalls& timedCalls() { return timedCalls_; }
 
   // Screen size in pixels (the window's, or the headless default 1080 x 1920).
@@ -176,6 +177,7 @@ class World {
 
   Store* store_;
   InputState input_;
+  LayerNames layerNames_;
   TimedCalls timedCalls_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;

@@ -56,10 +56,7 @@ class Contacts : public ::testing::Test {
   TestWorld tw;
   std::vector<std::string> heard;
 
-  void TearDown() override {
-    Physics::resetLayerCollisions();
-    EXPECT_EQ(tw.errors(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(tw.errors(), 0); }
   World& world() { return tw.world(); }
   GameObject& object(World& w, std::string name, vec3 at, const Build& setup = {}) {
     GameObject& o = w.create(std::move(name));
@@ -456,7 +453,6 @@ TEST_F(Contacts, VelocityGravityAndConstraints) {
 
 TEST_F(Contacts, LayerMatrix) {
   int orange = Layers::index("orange"), pass = Layers::index("pass through");
-  Physics::ignoreLayerCollision(orange, pass);
   const struct {
     const char* box;
     const char* ground;
@@ -468,6 +464,7 @@ TEST_F(Contacts, LayerMatrix) {
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " on " + c.ground);
     tw.build([&](World& w) {
+      Physics::ignoreLayerCollision(orange, pass);
       object(w, "ground", {0, -0.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(10, 1, 10)); }).setLayer(c.ground);
       object(w, "zone", {0, 3, 0}, trigger).setLayer(c.ground);
       object(w, "box", {0, 3, 0}, dynamic).setLayer(c.box);
@@ -529,7 +526,6 @@ TEST_F(Contacts, ASleepingStackFallsWhenWhatHeldItGoes) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.change);
     tw.build([&](World& w) {
-      Physics::resetLayerCollisions();
       Physics::ignoreLayerCollision(orange, pass);
       object(w, "ground", {0, -20.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(100, 1, 100)); });
       object(w, "floor", {0, -0.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(4, 1, 4)); }).setLayer(pass);
@@ -542,6 +538,41 @@ TEST_F(Contacts, ASleepingStackFallsWhenWhatHeldItGoes) {
     steps(150);
     EXPECT_NEAR(get("box").transform().position().y, c.lands, 0.05f);
   }
+}
+
+TEST_F(Contacts, EachSceneSetsItsOwnLayerMatrix) {
+  int orange = Layers::index("orange"), pass = Layers::index("pass through");
+  tw.build([&](World&) { Physics::ignoreLayerCollision(orange, pass); }, "separated");
+  EXPECT_TRUE(Physics::getIgnoreLayerCollision(pass, orange));
+  {
+    TestWorld other;  // another world has its own matrix
+    EXPECT_FALSE(Physics::getIgnoreLayerCollision(pass, orange));
+  }
+  tw.world().makeCurrent();
+  EXPECT_TRUE(Physics::getIgnoreLayerCollision(pass, orange));
+  tw.build([&](World& w) {
+    object(w, "ground", {0, -0.5f, 0}, [](GameObject& o) { o.add<BoxCollider>(vec3(10, 1, 10)); }).setLayer(pass);
+    object(w, "box", {0, 1, 0}, dynamic).setLayer(orange);
+  });
+  EXPECT_FALSE(Physics::getIgnoreLayerCollision(pass, orange));
+  steps(50);
+  EXPECT_EQ(count("box hit ground"), 1);
+}
+
+TEST(Layers, NamesBeyondTheProjectsAreEachWorldsOwn) {
+  TestWorld a;
+  EXPECT_EQ(Layers::index("Default"), 0);
+  EXPECT_EQ(Layers::index("orange"), 1);
+  EXPECT_EQ(Layers::index("pass through"), 2);
+  int blade = Layers::index("blade");
+  {
+    TestWorld b;
+    EXPECT_EQ(Layers::index("shield"), blade);
+    EXPECT_EQ(Layers::name(blade), "shield");
+  }
+  a.world().makeCurrent();
+  EXPECT_EQ(Layers::name(blade), "blade");
+  EXPECT_EQ(a.world().create("sword").setLayer("blade").layer(), blade);
 }
 
 TEST_F(Contacts, KeptObjectsKeepTheirContactsAcrossLoads) {

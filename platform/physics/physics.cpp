@@ -1,10 +1,6 @@
 #include "platform/physics/physics.h"
 
-#include <cmath>
-#include <string>
-
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/projection.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -14,30 +10,8 @@
 namespace engine {
 
 namespace {
-struct LayerMatrix {
-  uint32_t rows[Layers::kMax];
-  unsigned revision = 1;
-  LayerMatrix() { reset(); }
-  void reset() {
-    for (uint32_t& r : rows) r = ~0u;
-    ++revision;
-  }
-};
-LayerMatrix& matrix() {
-  static LayerMatrix m;
-  return m;
-}
-bool validLayer(int layer) { return layer >= 0 && layer < Layers::kMax; }
 PhysicsWorld& physics() { return World::current().service<PhysicsWorld>(); }
 }  // namespace
-
-uint32_t layerCollisionMask(int layer) { return validLayer(layer) ? matrix().rows[layer] : 0u; }
-unsigned layerMatrixRevision() { return matrix().revision; }
-bool layersAllCollide() {
-  for (uint32_t r : matrix().rows)
-    if (r != ~0u) return false;
-  return true;
-}
 
 GameObject& RaycastHit::gameObject() const { return collider->gameObject(); }
 Transform& RaycastHit::transform() const { return collider->transform(); }
@@ -64,27 +38,8 @@ std::vector<Collider*> Physics::overlapSphere(vec3 center, float radius, bool in
   return physics().overlapSphere(center, radius, includeTriggers);
 }
 
-void Physics::ignoreLayerCollision(int a, int b, bool ignore) {
-  if (!validLayer(a) || !validLayer(b)) {
-    Log::warning("ignoreLayerCollision: layer " + std::to_string(validLayer(a) ? b : a) + " does not exist");
-    return;
-  }
-  auto& rows = matrix().rows;
-  if (ignore) {
-    rows[a] &= ~(1u << b);
-    rows[b] &= ~(1u << a);
-  } else {
-    rows[a] |= 1u << b;
-    rows[b] |= 1u << a;
-  }
-  ++matrix().revision;
-}
-
-bool Physics::getIgnoreLayerCollision(int a, int b) {
-  if (!validLayer(a) || !validLayer(b)) return false;
-  return (matrix().rows[a] & (1u << b)) == 0;
-}
-
-void Physics::resetLayerCollisions() { matrix().reset(); }
+void Physics::ignoreLayerCollision(int a, int b, bool ignore) { physics().ignoreLayerCollision(a, b, ignore); }
+bool Physics::getIgnoreLayerCollision(int a, int b) { return physics().ignoresLayerCollision(a, b); }
+void Physics::resetLayerCollisions() { physics().resetLayerCollisions(); }
 
 }  // namespace engine

@@ -41,8 +41,9 @@ struct Physics {
   // Colliders touching or inside the sphere, in creation order of their objects.
   static std::vector<Collider*> overlapSphere(vec3 center, float radius, bool includeTriggers = false);
 
-  // One matrix for the whole program: every layer collides with every layer until told
-  // otherwise. Changes take effect at the next step; they hold for solid and trigger contacts.
+  // The current world's layer matrix: every layer collides with every layer until told
+  // otherwise, and again from every scene load on, so each scene sets its own. Changes take
+  // effect at the next step; they hold for solid and trigger contacts.
   static void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool getIgnoreLayerCollision(int layerA, int layerB);
   static void resetLayerCollisions();

@@ -32,11 +32,4 @@ struct SegmentCaster {
   virtual Collider* cast(vec3 from, vec3 to) = 0;
 };
 
-// The layers a layer collides with, one bit each.
-uint32_t layerCollisionMask(int layer);
-// True while no pair of layers is separated.
-bool layersAllCollide();
-// Bumped whenever the layer matrix changes.
-unsigned layerMatrixRevision();
-
 }  // namespace engine

@@ -164,7 +164,7 @@ bool PhysicsWorld::Impl::pose(ColliderState& s) {
 
 void PhysicsWorld::Impl::considerTrigger(ColliderState& t, ColliderState& c) {
   if (&t == &c || !c.live || sameGroup(t, c)) return;
-  if ((layerCollisionMask(t.layer) & (1u << c.layer)) == 0) return;
+  if ((matrix.mask(t.layer) & (1u << c.layer)) == 0) return;
   if (!pose(c) || !aabbOverlap(t.aabbMin, t.aabbMax, c.aabbMin, c.aabbMax)) return;
   if (shapesOverlap(*t.shape, t.world, *c.shape, c.world)) found(t, c, true, nullptr);
 }

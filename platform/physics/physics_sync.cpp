@@ -126,11 +126,11 @@ void PhysicsWorld::Impl::refresh() {
   adopt();
   for (auto& s : colliders)
     if (!s->dead) refreshCollider(*s);
-  if (matrixRevision != layerMatrixRevision()) {
-    dispatcher.setNearCallback(layersAllCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
+  if (matrixRevision != matrix.revision) {
+    dispatcher.setNearCallback(matrix.allCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
     wakeAll = true;
   }
-  matrixRevision = layerMatrixRevision();
+  matrixRevision = matrix.revision;
   for (auto& b : bodies)
     if (b->live && !b->dead) refreshBody(*b);
   ++poseEpoch;
@@ -208,7 +208,7 @@ void PhysicsWorld::Impl::attachSolo(ColliderState& s, const btTransform& w) {
   s.solo->setWorldTransform(w);
   s.world = w;
   s.shape->getAabb(w, s.aabbMin, s.aabbMax);
-  setLayerBits(*s.solo, 1u << s.layer, layerCollisionMask(s.layer));
+  setLayerBits(*s.solo, 1u << s.layer, matrix.mask(s.layer));
   if (s.trigger)
     dynamics.addCollisionObject(s.solo.get(), btBroadphaseProxy::SensorTrigger, 0);
   else
@@ -364,8 +364,8 @@ void PhysicsWorld::Impl::refreshCollider(ColliderState& s) {
       }
     }
   }
-  if (s.solo && (relayer || regroup || matrixRevision != layerMatrixRevision()))
-    setLayerBits(*s.solo, 1u << s.layer, layerCollisionMask(s.layer));
+  if (s.solo && (relayer || regroup || matrixRevision != matrix.revision))
+    setLayerBits(*s.solo, 1u << s.layer, matrix.mask(s.layer));
   s.version = version;
   s.live = true;
 }
@@ -412,7 +412,7 @@ void PhysicsWorld::Impl::refreshBody(BodyState& b) {
   uint32_t layers = 0, mask = 0;
   for (ColliderState* m : b.solids) {
     layers |= 1u << m->layer;
-    mask |= layerCollisionMask(m->layer);
+    mask |= matrix.mask(m->layer);
   }
   setLayerBits(*b.body, layers, mask);
   if (!b.inWorld) {

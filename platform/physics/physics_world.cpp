@@ -1,7 +1,9 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/core/log.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace engine {
@@ -10,6 +12,7 @@ using namespace physics_internal;
 
 namespace {
 constexpr float kPenetrationRecovery = 1.0f;  // share of a deep penetration undone per step
+bool validLayer(int layer) { return layer >= 0 && layer < Layers::kMax; }
 }  // namespace
 
 PhysicsWorld::Impl::Impl(World& w) : world(w) {
@@ -77,6 +80,7 @@ void tellPhysics(const Component& c) {
 }
 
 void PhysicsWorld::sceneUnloaded(World&) {
+  resetLayerCollisions();  // each scene sets its own
   impl_->adopt();
   for (auto& s : impl_->colliders) {
     Collider* c = s->ref.get();
@@ -87,6 +91,33 @@ void PhysicsWorld::sceneUnloaded(World&) {
   }
   impl_->compact();
   std::erase_if(impl_->particles, [](const Ref<ParticleSystem>& p) { return !p; });
+}
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+  if (!validLayer(a) || !validLayer(b)) {
+    Log::warning("ignoreLayerCollision: layer " + std::to_string(validLayer(a) ? b : a) + " does not exist");
+    return;
+  }
+  auto& rows = impl_->matrix.rows;
+  auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+  if (ignore) {
+    rows[ua] &= ~(1u << b);
+    rows[ub] &= ~(1u << a);
+  } else {
+    rows[ua] |= 1u << b;
+    rows[ub] |= 1u << a;
+  }
+  ++impl_->matrix.revision;
+}
+
+bool PhysicsWorld::ignoresLayerCollision(int a, int b) const {
+  if (!validLayer(a) || !validLayer(b)) return false;
+  return (impl_->matrix.mask(a) & (1u << b)) == 0;
+}
+
+void PhysicsWorld::resetLayerCollisions() {
+  impl_->matrix.rows.fill(~0u);
+  ++impl_->matrix.revision;
 }
 
 int PhysicsWorld::bodyCount() const {

@@ -51,6 +51,11 @@ class PhysicsWorld : public Service {
   void add(Rigidbody& body);
   void add(ParticleSystem& system);
 
+  // The layer matrix; see Physics. Out-of-range layers are refused with a warning.
+  void ignoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool ignoresLayerCollision(int layerA, int layerB) const;
+  void resetLayerCollisions();
+
   int bodyCount() const;     // simulated rigid bodies
   int contactCount() const;  // pairs in contact after the last step
 

@@ -61,6 +61,19 @@ inline TransformVersion latestVersion(const World&) { return Transform::latestVe
 struct BodyState;
 struct ColliderState;
 
+// Which layers meet which: one row of bits a layer.
+struct LayerMatrix {
+  LayerMatrix() { rows.fill(~0u); }
+  std::array<uint32_t, Layers::kMax> rows;
+  unsigned revision = 1;  // bumped at every change
+  uint32_t mask(int layer) const { return layer >= 0 && layer < Layers::kMax ? rows[static_cast<size_t>(layer)] : 0u; }
+  bool allCollide() const {
+    for (uint32_t r : rows)
+      if (r != ~0u) return false;
+    return true;
+  }
+};
+
 // A contact, kept on the side with the lower serial.
 struct ContactPair {
   ColliderState* other;
@@ -187,7 +200,8 @@ struct PhysicsWorld::Impl {
   std::vector<BodyState*> sleepers;
   bool wakeAll = false;  // the matrix changed: any pair may have parted
   uint32_t nextSerial = 1;
-  unsigned matrixRevision = 0;
+  physics_internal::LayerMatrix matrix;
+  unsigned matrixRevision = 0;  // of the matrix the Bullet objects' layer bits follow
   uint64_t groupEpoch = 1;
   uint64_t step = 0;
   uint64_t poseEpoch = 1;
