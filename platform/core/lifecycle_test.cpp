@@ -40,6 +40,18 @@ std::vector<std::string> only(const std::string& suffix) {
   return out;
 }
 
+// Leaves objects behind when it goes, as effects and drops do.
+class Dropper : public Behaviour {
+ public:
+  int count = 40;  // enough to make the object list grow while a scene unloads
+  void onDisable() override { drop("dropped on disable"); }
+  void onDestroy() override { drop("dropped on destroy"); }
+  void drop(const std::string& name) {
+    Template effect{name, [name](GameObject& root) { recorder(root, name); }};
+    for (int i = 0; i < count; ++i) instantiate(effect);
+  }
+};
+
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { journal.clear(); }
@@ -252,6 +264,33 @@ TEST_F(Lifecycle, ComponentLookupWorksOnHiddenObjectsAndReadsNoneWhenAbsent) {
   });
   EXPECT_NE(o->get<Recorder>(), nullptr);
   EXPECT_EQ(o->get<Animator>(), nullptr);
+}
+
+TEST_F(Lifecycle, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  t.build([](World& w) {
+    w.create("dropper").add<Dropper>();
+    w.create("after the dropper");
+  });
+  t.build([](World& w) { w.create("next"); }, "next");
+  EXPECT_EQ(t.findAny("dropped on disable"), nullptr);
+  EXPECT_EQ(t.findAny("dropped on destroy"), nullptr);
+  EXPECT_NE(t.find("next"), nullptr);
+  // Each object made during the unload was woken and then destroyed like the rest.
+  EXPECT_EQ(only(":awake").size(), 80u);
+  EXPECT_EQ(only(":destroy").size(), 80u);
+}
+
+TEST(LifecycleTeardown, ObjectsMadeWhileTheWorldClosesGoWithIt) {
+  journal.clear();
+  {
+    TestWorld closing;
+    closing.build([](World& w) {
+      w.create("dropper").add<Dropper>();
+      w.create("after the dropper");
+    });
+  }
+  EXPECT_EQ(only(":awake").size(), 80u);
+  EXPECT_EQ(only(":destroy").size(), 80u);
 }
 
 }  // namespace

@@ -395,11 +395,16 @@ bool World::loadSceneNow(std::string_view name) {
 }
 
 void World::unloadScene() {
-  for (auto& o : objects_) {
+  // onDisable and onDestroy may create objects (effects, drops): they go with the scene, so the
+  // walk is by index and reaches what the callbacks append.
+  const uint64_t madeDuringUnload = nextCreationIndex_;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.destroyed_) continue;
     bool kept = false;
-    for (GameObject* g = o.get(); g; g = g->parent())
-      if (g->kept_) kept = true;
-    if (!kept) markDestroyed(*o);
+    if (o.creationIndex_ < madeDuringUnload)
+      for (GameObject* g = &o; g && !kept; g = g->parent()) kept = g->kept_;
+    if (!kept) markDestroyed(o);
   }
   freeDestroyed();
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
