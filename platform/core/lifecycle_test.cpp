@@ -293,4 +293,26 @@ TEST(LifecycleTeardown, ObjectsMadeWhileTheWorldClosesGoWithIt) {
   EXPECT_EQ(only(":destroy").size(), 80u);
 }
 
+TEST_F(Lifecycle, ADestroyedObjectTakesNoNewChildren) {
+  Template kid{"instantiated", [](GameObject&) {}};
+  t.build([](World& w) {
+    w.create("doomed").at({5, 0, 0});
+    w.create("mover").at({1, 2, 3});
+  });
+  GameObject& doomed = *t.find("doomed");
+  GameObject& mover = *t.find("mover");
+  destroy(doomed);
+  LogCapture log;
+  mover.setParent(&doomed);
+  GameObject& made = t.world().create("made", &doomed);
+  GameObject& instantiated = instantiate(kid, &doomed);
+  EXPECT_EQ(log.count(LogLevel::warning, "which is destroyed"), 3);
+  t.step();
+  for (GameObject* o : {&mover, &made, &instantiated}) {
+    EXPECT_EQ(o->parent(), nullptr) << o->name();
+    EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+  }
+  EXPECT_EQ(mover.transform().position(), vec3(1, 2, 3));
+}
+
 }  // namespace

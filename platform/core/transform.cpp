@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -117,6 +118,12 @@ vec3 Transform::inverseTransformDirection(vec3 d) const { return glm::inverse(ro
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent == parent_) return;
+  if (parent && parent->gameObject().isDestroyed()) {
+    // It is freed at the end of the frame, which would leave this transform a dangling parent.
+    Log::warning("\"" + owner_->name() + "\" cannot move under \"" + parent->gameObject().name() +
+                 "\", which is destroyed; it stays where it is");
+    return;
+  }
   for (Transform* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
   vec3 wp = position();

@@ -316,6 +316,13 @@ void World::destroy(Component& c) {
 void World::freeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  // A live child of an object about to be freed would keep a dangling parent: it moves to the root.
+  std::vector<Transform*> orphans;
+  for (auto& o : objects_)
+    if (o->destroyed_)
+      for (Transform* c : o->transform_.children_)
+        if (!c->gameObject().destroyed_) orphans.push_back(c);
+  for (Transform* c : orphans) c->setParent(nullptr);
   std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) continue;

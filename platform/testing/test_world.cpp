@@ -4,6 +4,19 @@
 
 namespace engine {
 
+LogCapture::LogCapture() {
+  Log::setSink([this](LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
+}
+LogCapture::~LogCapture() { Log::setSink({}); }
+
+int LogCapture::count(LogLevel level) const { return count(level, ""); }
+
+int LogCapture::count(LogLevel level, std::string_view text) const {
+  int n = 0;
+  for (auto& [l, line] : lines) n += l == level && line.find(text) != std::string::npos;
+  return n;
+}
+
 TestWorld::TestWorld(uint32_t seed) : world_(store_), errorsAtStart_(Log::errorCount()) {
   world_.makeCurrent();
   Random::seed(seed);

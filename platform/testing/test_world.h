@@ -1,11 +1,28 @@
 #pragma once
 // The headless world every test drives: a fresh in-memory store, a seeded random generator,
 // frames at 1/60 s, scripted input.
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/engine.h"
 
 namespace engine {
+
+// Keeps the log lines written while it lives, so a test can read the warnings it expects.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  int count(LogLevel level) const;
+  // Lines of this level that contain the text.
+  int count(LogLevel level, std::string_view text) const;
+
+  std::vector<std::pair<LogLevel, std::string>> lines;
+};
 
 class TestWorld {
  public:
