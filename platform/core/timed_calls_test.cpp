@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,23 @@ TEST_F(TimedCallsTest, CallsSurviveHidingAndDieWithDestroyAndUnload) {
   t.build([](World& w) { w.create("other"); }, "other");
   t.seconds(0.5f);
   EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(TimedCallsTest, NonFiniteDelaysAndPeriodsAreRefusedAndStopNothingElse) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  LogCapture log;
+  x->invoke(&Caller::a, nan);
+  x->invoke(&Caller::a, inf);
+  x->invoke(&Caller::a, -inf);
+  x->invokeRepeating(&Caller::b, nan, 1.0f);
+  x->invokeRepeating(&Caller::b, 0.0f, nan);
+  x->invokeRepeating(&Caller::b, 0.0f, -inf);
+  EXPECT_EQ(log.count(LogLevel::warning, "finite"), 6);
+  EXPECT_FALSE(x->isInvoking());
+  y->invoke(&Caller::c, 0.05f);
+  y->invokeRepeating(&Caller::a, 0.1f, 0.1f);
+  t.seconds(0.45f);
+  EXPECT_EQ(fired, (std::vector<std::string>{"y.c", "y.a", "y.a", "y.a", "y.a"}));
 }
 
 }  // namespace
