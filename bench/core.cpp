@@ -1,4 +1,4 @@
-// Engine core costs: a frame of many behaviours, a timed-call pass, a store flush.
+// Engine core costs: a frame of many behaviours, a timed-call pass, timed-call questions, a store flush.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -59,6 +59,31 @@ void BM_TimedCallPassWith100000Pending(benchmark::State& state) {
   state.counters["pending"] = static_cast<double>(world.timedCalls().size());
 }
 BENCHMARK(BM_TimedCallPassWith100000Pending)->Unit(benchmark::kMicrosecond);
+
+class Asker : public Behaviour {
+ public:
+  int asked = 0;
+  void tick() {}
+  void refill() {}
+  void update() override { asked += isInvoking(&Asker::refill); }
+};
+
+// One frame of 2,000 behaviours, each with a repeating call pending and asking once a frame
+// whether another of its calls is.
+void BM_IsInvokingFrom2000Behaviours(benchmark::State& state) {
+  Store store;
+  World world(store);
+  world.loadSceneNow("bench", [](World& w) {
+    for (int i = 0; i < 2000; ++i) w.create("asker").add<Asker>();
+  });
+  int i = 0;
+  for (auto& o : world.objects())
+    o->get<Asker>()->invokeRepeating(&Asker::tick, 1.0f + static_cast<float>(i++ % 100) / 100.0f, 1.0f);
+  world.frame(1.0f / 60);
+  for (auto _ : state) world.frame(1.0f / 60);
+  state.counters["pending"] = static_cast<double>(world.timedCalls().size());
+}
+BENCHMARK(BM_IsInvokingFrom2000Behaviours)->Unit(benchmark::kMicrosecond);
 
 // 10,000 store writes flushed to SQLite in one frame's transaction.
 void BM_Flush10000StoreWrites(benchmark::State& state) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/contact.h"
@@ -97,7 +99,9 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // onEnable delivered and not yet matched by onDisable
-  int pendingCalls_ = 0;
+  // Slots of this behaviour's calls that are pending in the world's timed calls, so asking
+  // about or cancelling them never walks the other behaviours' calls.
+  std::vector<uint32_t> callSlots_;
 };
 
 }  // namespace engine

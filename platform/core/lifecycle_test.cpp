@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/test_world.h"
@@ -313,6 +316,24 @@ TEST_F(Lifecycle, ADestroyedObjectTakesNoNewChildren) {
     EXPECT_TRUE(o->activeInHierarchy()) << o->name();
   }
   EXPECT_EQ(mover.transform().position(), vec3(1, 2, 3));
+}
+
+TEST(TransformVersion, CountsPerWorldIn64Bits) {
+  static_assert(std::is_same_v<decltype(std::declval<const Transform&>().version()), uint64_t>);
+  TestWorld a;
+  a.build([](World& w) { w.create("o"); });
+  GameObject& o = *a.find("o");
+  const uint64_t before = a.world().transformVersion();
+  {
+    TestWorld b;
+    b.build([](World& w) { w.create("busy"); });
+    for (int i = 0; i < 100; ++i) b.find("busy")->transform().translate({1, 0, 0});
+  }
+  a.world().makeCurrent();
+  EXPECT_EQ(a.world().transformVersion(), before);
+  o.transform().translate({1, 0, 0});
+  EXPECT_EQ(o.transform().version(), before + 1);
+  EXPECT_EQ(a.world().transformVersion(), before + 1);
 }
 
 }  // namespace

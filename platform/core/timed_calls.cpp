@@ -76,31 +76,44 @@ void TimedCalls::schedule(Behaviour& owner, CallKey key, std::function<void()> f
     calls_.emplace_back();
   }
   calls_[slot] = Call{&owner, owner.lifeToken(), key, std::move(fn), period, repeating, false};
-  ++owner.pendingCalls_;
+  owner.callSlots_.push_back(slot);
   push(Entry{due, nextSeq_++, slot});
+}
+
+// A slot is in its owner's list while the call is neither cancelled nor released.
+void TimedCalls::unlist(Behaviour& owner, uint32_t slot) {
+  auto& slots = owner.callSlots_;
+  auto it = std::find(slots.begin(), slots.end(), slot);
+  if (it == slots.end()) return;
+  *it = slots.back();
+  slots.pop_back();
 }
 
 void TimedCalls::release(uint32_t slot) {
   Call& c = calls_[slot];
-  if (c.owner && !c.cancelled && c.token->alive) --c.owner->pendingCalls_;
+  if (c.owner && !c.cancelled && c.token->alive) unlist(*c.owner, slot);
   c = Call{};
   freeSlots_.push_back(slot);
 }
 
-void TimedCalls::cancel(const Behaviour& owner, const CallKey* key) {
-  if (owner.pendingCalls_ == 0) return;
-  for (Call& c : calls_) {
-    if (c.owner != &owner || c.cancelled || !c.token->alive) continue;
-    if (key && !(c.key == *key)) continue;
+void TimedCalls::cancel(Behaviour& owner, const CallKey* key) {
+  auto& slots = owner.callSlots_;
+  for (size_t i = 0; i < slots.size();) {
+    Call& c = calls_[slots[i]];
+    if (key && !(c.key == *key)) {
+      ++i;
+      continue;
+    }
     c.cancelled = true;
-    --c.owner->pendingCalls_;
+    slots[i] = slots.back();
+    slots.pop_back();
   }
 }
 
 bool TimedCalls::pending(const Behaviour& owner, const CallKey* key) const {
-  if (owner.pendingCalls_ == 0) return false;
-  for (const Call& c : calls_)
-    if (c.owner == &owner && live(c) && (!key || c.key == *key)) return true;
+  if (owner.isDestroyed() || owner.gameObject().isDestroyed()) return false;
+  for (uint32_t slot : owner.callSlots_)
+    if (!key || calls_[slot].key == *key) return true;
   return false;
 }
 

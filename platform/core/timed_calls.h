@@ -13,7 +13,7 @@ namespace engine {
 class TimedCalls {
  public:
   void schedule(Behaviour& owner, CallKey key, std::function<void()> fn, double due, float period, bool repeating);
-  void cancel(const Behaviour& owner, const CallKey* key);  // null key: every call of the owner
+  void cancel(Behaviour& owner, const CallKey* key);  // null key: every call of the owner
   bool pending(const Behaviour& owner, const CallKey* key) const;
   // Fires every call due at or before `now`, once each; calls scheduled meanwhile wait for the next run.
   void run(double now);
@@ -47,6 +47,7 @@ class TimedCalls {
   void heapPush(Entry e);
   Entry heapPop();
   void release(uint32_t slot);
+  static void unlist(Behaviour& owner, uint32_t slot);
   void push(Entry e);
 
   std::vector<Entry> heap_;

@@ -137,4 +137,24 @@ TEST_F(TimedCallsTest, NonFiniteDelaysAndPeriodsAreRefusedAndStopNothingElse) {
   EXPECT_EQ(fired, (std::vector<std::string>{"y.c", "y.a", "y.a", "y.a", "y.a"}));
 }
 
+TEST_F(TimedCallsTest, QuestionsAndCancelsSeeOnlyTheOwnersCallsThroughReusedSlots) {
+  x->invoke(&Caller::a, 0.01f);
+  x->invoke(&Caller::b, 0.01f);
+  x->cancelInvoke(&Caller::a);
+  EXPECT_FALSE(x->isInvoking(&Caller::a));
+  EXPECT_TRUE(x->isInvoking(&Caller::b));
+  t.step(2);  // both slots are free again
+  y->invoke(&Caller::a, 0.1f);
+  y->invokeRepeating(&Caller::c, 0.1f, 0.1f);
+  EXPECT_FALSE(x->isInvoking());
+  x->cancelInvoke();
+  EXPECT_TRUE(y->isInvoking(&Caller::a));
+  EXPECT_TRUE(y->isInvoking(&Caller::c));
+  t.seconds(0.15f);
+  EXPECT_EQ(fired, (std::vector<std::string>{"x.b", "y.a", "y.c"}));
+  EXPECT_FALSE(y->isInvoking(&Caller::a));
+  destroy(y->gameObject());
+  EXPECT_FALSE(y->isInvoking());
+}
+
 }  // namespace

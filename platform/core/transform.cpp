@@ -9,8 +9,6 @@
 namespace engine {
 
 namespace {
-unsigned versionCounter = 0;
-unsigned nextVersion() { return ++versionCounter; }
 mat4 trs(vec3 p, quat r, vec3 s) {
   mat4 m = glm::mat4_cast(r);
   m[0] *= s.x;
@@ -21,12 +19,13 @@ mat4 trs(vec3 p, quat r, vec3 s) {
 }
 }  // namespace
 
-void Transform::touched() { version_ = nextVersion(); }
+void Transform::touched() {
+  World* world = owner_->world_;
+  version_ = world ? ++world->transformVersion_ : version_ + 1;
+}
 
-unsigned Transform::latestVersion() { return versionCounter; }
-
-unsigned Transform::version() const {
-  unsigned v = version_;
+uint64_t Transform::version() const {
+  uint64_t v = version_;
   for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
   return v;
 }

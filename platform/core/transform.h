@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,10 +64,8 @@ class Transform {
   bool isChildOf(const Transform& ancestor) const;
 
   // Bumped on every write to this transform or any ancestor; physics and navigation
-  // compare it to notice moves made by code.
-  unsigned version() const;
-  // The latest version handed out to any transform: while it stays, nothing moved.
-  static unsigned latestVersion();
+  // compare it to notice moves made by code. Counted per world in 64 bits, so it never wraps.
+  uint64_t version() const;
 
  private:
   friend class GameObject;
@@ -79,7 +78,7 @@ class Transform {
   vec3 localPosition_{0};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1};
-  unsigned version_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -135,6 +135,10 @@ class World {
   }
   void renderServices();
 
+  // The version last given to a transform of this world: unchanged since an earlier read means
+  // no transform was written in between.
+  uint64_t transformVersion() const { return transformVersion_; }
+
   Store& store() { return *store_; }
   InputState& input() { return input_; }
   LayerNames& layerNames() { return layerNames_; }
@@ -194,6 +198,7 @@ class World {
   size_t buildStart_ = SIZE_MAX;
   bool anyDestroyed_ = false;
   uint64_t nextCreationIndex_ = 1;
+  uint64_t transformVersion_ = 0;
 
   std::string activeScene_;
   std::string requestedScene_;

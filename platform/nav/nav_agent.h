@@ -86,7 +86,7 @@ class NavMeshAgent : public Component {
   float stopGap_ = 0;
   NavApproach approach_;
   // The object's pose as the agent last wrote or saw it, to tell code writes from its own.
-  unsigned version_ = 0;
+  uint64_t version_ = 0;
   vec3 written_{0};
 };
 

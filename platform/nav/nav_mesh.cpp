@@ -360,7 +360,7 @@ void NavMeshWorld::Impl::update(float dt) {
   for (NavMeshAgent* a : agents) {
     if (a->slot_ < 0) continue;
     Transform& t = a->transform();
-    unsigned v = t.version();
+    uint64_t v = t.version();
     if (v == a->version_) continue;
     vec3 p = t.position();
     if (p == a->written_) {

@@ -56,7 +56,7 @@ inline std::string named(const GameObject& o) { return "\"" + o.name() + "\""; }
 using TransformVersion = decltype(std::declval<const Transform&>().version());
 inline TransformVersion versionOf(const Transform& t) { return t.version(); }
 // While this stays, no transform of the world moved.
-inline TransformVersion latestVersion(const World&) { return Transform::latestVersion(); }
+inline TransformVersion latestVersion(const World& world) { return world.transformVersion(); }
 
 struct BodyState;
 struct ColliderState;
