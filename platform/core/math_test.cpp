@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/testing/test_world.h"
 
@@ -116,6 +118,25 @@ TEST(RandomTest, RangesAndScripts) {
   int a = Random::rangeInt(0, 1000000);
   Random::seed(99);
   EXPECT_EQ(Random::rangeInt(0, 1000000), a);
+}
+
+// The generator's words go through our own mapping, so these hold with any standard library.
+TEST(RandomTest, ASeedReplaysTheSameValuesEverywhere) {
+  Random::seed(2024);
+  std::vector<int> ints;
+  for (int i = 0; i < 6; ++i) ints.push_back(Random::rangeInt(0, 100));
+  EXPECT_EQ(ints, (std::vector<int>{58, 75, 69, 73, 18, 59}));
+  EXPECT_EQ(Random::rangeReal(-1, 1), -0.91238296f);
+  EXPECT_EQ(Random::rangeReal(-1, 1), 0.786094785f);
+  EXPECT_EQ(Random::rangeReal(-1, 1), -0.589962125f);
+  EXPECT_EQ(Random::rangeInt(-2000000000, 2000000000), 1949206470);
+}
+
+TEST(RandomTest, PickFromABracedListOutlivesTheList) {
+  Random::scriptInts({1});
+  const std::string& picked = Random::pick({std::string("a name too long for the string's own buffer"),
+                                            std::string("another name too long for the string's own buffer")});
+  EXPECT_EQ(picked, "another name too long for the string's own buffer");
 }
 
 }  // namespace

@@ -7,19 +7,22 @@
 
 namespace engine {
 
-// The engine's one random generator. Tests seed it or script the next results.
+// The engine's one random generator. Tests seed it or script the next results. A seed replays
+// the same values with any standard library: the generator's words are mapped to ranges here,
+// not by the library's distributions, whose output is not specified.
 struct Random {
   static void seed(uint32_t s);
   static int rangeInt(int a, int b);         // a up to b - 1 (a when b <= a)
   static float rangeReal(float a, float b);  // both bounds included
   static float value();                      // 0 to 1, both included
   static int pick(int k);                    // 0 to k - 1, each with the same chance
+  // By value: the options of a braced list are gone at the end of the statement.
   template <class T>
-  static const T& pick(std::initializer_list<T> options) {
+  static T pick(std::initializer_list<T> options) {
     return options.begin()[pick(static_cast<int>(options.size()))];
   }
   template <class T>
-  static const T& pick(const std::vector<T>& options) {
+  static T pick(const std::vector<T>& options) {
     return options[static_cast<size_t>(pick(static_cast<int>(options.size())))];
   }
   // The next rangeInt / pick calls return these values in order (no range check).
