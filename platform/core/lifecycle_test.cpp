@@ -336,4 +336,37 @@ TEST(TransformVersion, CountsPerWorldIn64Bits) {
   EXPECT_EQ(a.world().transformVersion(), before + 1);
 }
 
+TEST_F(Lifecycle, ObjectsMadeInsideAnothersWakingStartAfterIt) {
+  struct Spawner : Recorder {
+    void awake() override {
+      Recorder::awake();
+      instantiate(Template{"spawned", [](GameObject& root) { recorder(root, "spawned"); }});
+    }
+  };
+  t.build([](World& w) {
+    w.create("first").add<Spawner>().id = "first";
+    recorder(w.create("second"), "second");
+  });
+  t.step();
+  EXPECT_EQ(only(":start"), (std::vector<std::string>{"first:start", "second:start", "spawned:start"}));
+}
+
+TEST_F(Lifecycle, AKeptChildOfAParentThatGoesMovesToTheRoot) {
+  t.build([](World& w) {
+    GameObject& parent = w.create("parent").at({1, 0, 0});
+    GameObject& child = w.create("child", &parent).atLocal({0, 2, 0});
+    recorder(child, "child");
+    child.keepAcrossLoads();
+  });
+  LogCapture log;
+  t.build([](World& w) { w.create("next"); }, "next");
+  GameObject* child = t.find("child");
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(child->transform().position(), vec3(1, 2, 0));
+  EXPECT_EQ(t.find("parent"), nullptr);
+  EXPECT_TRUE(only(":destroy").empty());
+  EXPECT_EQ(log.count(LogLevel::warning, "\"child\" is kept across loads"), 1);
+}
+
 }  // namespace

@@ -247,6 +247,12 @@ void World::runStarts() {
   for (int round = 0; round < 100 && !startQueue_.empty(); ++round) {
     std::vector<Ref<Behaviour>> queue;
     queue.swap(startQueue_);
+    // Objects instantiated inside another's waking are queued before it: each round runs in
+    // creation order instead.
+    std::erase_if(queue, [](const Ref<Behaviour>& ref) { return !ref; });
+    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+      return a.get()->gameObject().creationIndex() < b.get()->gameObject().creationIndex();
+    });
     for (auto& ref : queue) {
       Behaviour* b = ref.get();
       if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
@@ -405,6 +411,17 @@ void World::unloadScene() {
   // onDisable and onDestroy may create objects (effects, drops): they go with the scene, so the
   // walk is by index and reaches what the callbacks append.
   const uint64_t madeDuringUnload = nextCreationIndex_;
+  // A kept object whose parent goes would go with it: it moves to the root instead.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.kept_ || o.destroyed_ || !o.parent()) continue;
+    bool parentKept = false;
+    for (GameObject* g = o.parent(); g && !parentKept; g = g->parent()) parentKept = g->kept_;
+    if (parentKept) continue;
+    Log::warning("\"" + o.name_ + "\" is kept across loads but its parent \"" + o.parent()->name_ +
+                 "\" is not; it moves to the root");
+    o.setParent(nullptr);
+  }
   for (size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     if (o.destroyed_) continue;
