@@ -7,10 +7,16 @@
 namespace engine {
 
 void InputState::setKey(std::string_view name, bool held) {
-  if (held)
-    rawKeys_.insert(std::string(name));
-  else
-    rawKeys_.erase(std::string(name));
+  std::string key(name);
+  if (held) {
+    rawKeys_.insert(key);
+    keysToRelease_.erase(key);
+    if (!held_.count(key)) keysPressed_.insert(key);
+  } else if (keysPressed_.count(key)) {
+    keysToRelease_.insert(key);
+  } else {
+    rawKeys_.erase(key);
+  }
 }
 
 void InputState::setTouch(int id, vec2 position) {
@@ -18,6 +24,7 @@ void InputState::setTouch(int id, vec2 position) {
     if (t.id == id) {
       t.position = position;
       t.down = true;
+      t.releaseAfterSample = false;
       return;
     }
   rawTouches_.push_back({id, position, true});
@@ -25,22 +32,42 @@ void InputState::setTouch(int id, vec2 position) {
 
 void InputState::releaseTouch(int id) {
   for (auto& t : rawTouches_)
-    if (t.id == id) t.down = false;
+    if (t.id == id) {
+      if (t.fresh)
+        t.releaseAfterSample = t.down;
+      else
+        t.down = false;
+    }
 }
 
 void InputState::setMouse(vec2 position, bool primaryHeld) {
   rawMouse_ = position;
-  rawMouseButtons_[0] = primaryHeld;
+  setMouseButton(0, primaryHeld);
 }
 
 void InputState::setMouseButton(int button, bool held) {
-  if (button >= 0 && button < 3) rawMouseButtons_[button] = held;
+  if (button < 0 || button >= 3) return;
+  auto b = static_cast<size_t>(button);
+  if (held) {
+    rawMouseButtons_[b] = true;
+    buttonsToRelease_[b] = false;
+    if (!mouseHeld_[b]) buttonsPressed_[b] = true;
+  } else if (buttonsPressed_[b]) {
+    buttonsToRelease_[b] = true;
+  } else {
+    rawMouseButtons_[b] = false;
+  }
 }
 
 void InputState::clear() {
   rawKeys_.clear();
-  for (auto& t : rawTouches_) t.down = false;
-  for (bool& b : rawMouseButtons_) b = false;
+  keysPressed_.clear();
+  keysToRelease_.clear();
+  for (auto& t : rawTouches_) {
+    t.down = false;
+    t.releaseAfterSample = false;
+  }
+  for (int b = 0; b < 3; ++b) rawMouseButtons_[b] = buttonsPressed_[b] = buttonsToRelease_[b] = false;
 }
 
 void InputState::sample() {
@@ -64,7 +91,7 @@ void InputState::sample() {
     t.fingerId = raw.id;
     t.position = raw.position;
     if (!raw.down) {
-      if (!before) continue;  // pressed and released between two frames: nothing to report
+      if (!before) continue;
       t.phase = TouchPhase::ended;
       t.deltaPosition = raw.position - before->position;
     } else if (!before) {
@@ -96,6 +123,19 @@ void InputState::sample() {
     mouseUp_[b] = !held[b] && wasHeld[b];
   }
   mousePosition_ = position;
+
+  // Releases that came right after a press not yet seen take effect now.
+  for (auto& k : keysToRelease_) rawKeys_.erase(k);
+  keysToRelease_.clear();
+  keysPressed_.clear();
+  for (auto& t : rawTouches_) {
+    if (t.releaseAfterSample) t.down = false;
+    t.releaseAfterSample = t.fresh = false;
+  }
+  for (int b = 0; b < 3; ++b) {
+    if (buttonsToRelease_[b]) rawMouseButtons_[b] = false;
+    buttonsPressed_[b] = buttonsToRelease_[b] = false;
+  }
 }
 
 // --- game-facing input ---

@@ -18,7 +18,9 @@ struct Touch {
 };
 
 // What the player does, sampled once at the start of each frame. The window (or a test)
-// writes the raw state; sample() turns it into this frame's presses and releases.
+// writes the raw state; sample() turns it into this frame's presses and releases. A press
+// and its release written between two samples are both seen: the press at the next sample,
+// the release at the one after.
 class InputState {
  public:
   // --- raw state, written by the platform or a test ---
@@ -49,11 +51,17 @@ class InputState {
     int id;
     vec2 position;
     bool down;
+    bool fresh = true;                // began since the last sample
+    bool releaseAfterSample = false;  // released while fresh
   };
   std::set<std::string> rawKeys_;
+  std::set<std::string> keysPressed_;    // since the last sample
+  std::set<std::string> keysToRelease_;  // released while in keysPressed_
   std::vector<RawTouch> rawTouches_;
   vec2 rawMouse_{0};
   bool rawMouseButtons_[3] = {false, false, false};
+  bool buttonsPressed_[3] = {false, false, false};
+  bool buttonsToRelease_[3] = {false, false, false};
   bool mouseFromTouch_ = false;
 
   std::set<std::string> held_, down_, up_;

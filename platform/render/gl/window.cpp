@@ -8,11 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
-#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/store.h"
@@ -122,17 +119,13 @@ std::string keyName(SDL_Keycode key) {
 }
 
 // Turns SDL events into the raw input state. The mouse is one touch (id 0) and mouse
-// button 0; fingers are touches from id 1. A press and release that arrive between two
-// frames would vanish when the frame samples, so such releases wait one frame.
+// button 0; fingers are touches from id 1.
 class EventPump {
  public:
   explicit EventPump(SDL_Window* window) : window_(window) {}
 
   // False when the window was closed.
   bool pump(InputState& in) {
-    for (auto& release : deferred_) release(in);
-    deferred_.clear();
-    pressed_.clear();
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -149,19 +142,12 @@ class EventPump {
         case SDL_KEYDOWN:
           if (!e.key.repeat) {
             std::string name = keyName(e.key.keysym.sym);
-            if (!name.empty()) {
-              in.setKey(name, true);
-              pressed_.insert("key " + name);
-            }
+            if (!name.empty()) in.setKey(name, true);
           }
           break;
         case SDL_KEYUP: {
           std::string name = keyName(e.key.keysym.sym);
-          if (name.empty()) break;
-          if (pressed_.count("key " + name))
-            deferred_.push_back([name](InputState& i) { i.setKey(name, false); });
-          else
-            in.setKey(name, false);
+          if (!name.empty()) in.setKey(name, false);
           break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -174,12 +160,6 @@ class EventPump {
             if (down) {
               in.setTouch(0, p);
               in.setMouse(p, true);
-              pressed_.insert("mouse");
-            } else if (pressed_.count("mouse")) {
-              deferred_.push_back([p](InputState& i) {
-                i.releaseTouch(0);
-                i.setMouse(p, false);
-              });
             } else {
               in.releaseTouch(0);
               in.setMouse(p, false);
@@ -203,21 +183,10 @@ class EventPump {
           int id = fingerId(e.tfinger.touchId, e.tfinger.fingerId);
           vec2 size = drawableSize();
           vec2 p{e.tfinger.x * size.x, (1 - e.tfinger.y) * size.y};
-          std::string tag = "finger " + std::to_string(id);
-          if (e.type != SDL_FINGERUP) {
-            in.setTouch(id, p);
-            if (e.type == SDL_FINGERDOWN) pressed_.insert(tag);
-          } else {
+          in.setTouch(id, p);
+          if (e.type == SDL_FINGERUP) {
             fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
-            if (pressed_.count(tag))
-              deferred_.push_back([id, p](InputState& i) {
-                i.setTouch(id, p);
-                i.releaseTouch(id);
-              });
-            else {
-              in.setTouch(id, p);
-              in.releaseTouch(id);
-            }
+            in.releaseTouch(id);
           }
           break;
         }
@@ -259,8 +228,6 @@ class EventPump {
 
   SDL_Window* window_;
   bool leftHeld_ = false;
-  std::set<std::string> pressed_;  // went down since the last frame
-  std::vector<std::function<void(InputState&)>> deferred_;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
 };
 
