@@ -13,7 +13,7 @@ struct Options {
   std::string scene;  // empty: the start-up scene
   bool listScenes = false;
   std::string dataFolder;  // empty: the user's data directory
-  long frames = -1;        // -1: until the window closes (headless: until stopped)
+  long frames = -1;        // -1: until the window closes (headless: until stopped); 0: no frame in either
   bool headless = false;
   std::optional<uint32_t> seed;
   std::string screenshot;

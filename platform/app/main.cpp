@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     WindowOptions window;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
-    window.frames = options.frames < 0 ? 0 : options.frames;
+    window.frames = options.frames;
     window.screenshotPath = options.screenshot;
     status = runWindow(world, window);
   }

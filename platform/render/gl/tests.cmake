@@ -17,7 +17,7 @@ arcade_link_games(render_scene_checks)
 target_link_libraries(render_scene_checks PRIVATE platform_app platform_testing platform_gl GTest::gtest)
 target_include_directories(render_scene_checks SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 
-foreach(case portrait tall landscape tiny huge test-scene no-font no-display sprites no-emoji)
+foreach(case portrait tall landscape tiny huge zero-frames test-scene no-font no-display sprites no-emoji)
   set(checker render_smoke_check)
   if(case MATCHES "sprites|no-emoji")
     set(checker render_sprite_check)

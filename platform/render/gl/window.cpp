@@ -385,7 +385,7 @@ int runWindow(World& world, const WindowOptions& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t last = SDL_GetPerformanceCounter();
   float dt = 1.0f / 60.0f;
-  for (long frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+  for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (!window->pump(world)) break;
     world.setScreenSize(window->size());
     world.frame(dt);

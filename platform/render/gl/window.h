@@ -12,7 +12,7 @@ class World;
 struct WindowOptions {
   int width = 540;  // portrait by default; the window is resizable
   int height = 960;
-  long frames = 0;             // frames to run; 0 or less runs until the window closes
+  long frames = -1;            // frames to run (0: none); negative runs until the window closes
   std::string screenshotPath;  // when set, the last frame is written there as a JPEG
   std::string title = "Pocket Arcade";
   // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: $ARCADE_FONT_DIR, else the

@@ -78,6 +78,11 @@ case $case_name in
     [ -f "$data/store.db" ] || fail "no store was made"
     [ ! -e "$data/store.db-wal" ] || fail "the store was left open"
     ;;
+  zero-frames)
+    # Zero frames means none, as headless: the run ends at once.
+    in_display timeout 60 "$arcade" --data "$out/data" --scene "render smoke" --frames 0 ||
+      fail "--frames 0 did not end the windowed run"
+    ;;
   no-font)
     msg=$(ARCADE_FONT_DIR="$out/no-such-folder" in_display "$arcade" --data "$out/data" --scene "render smoke" --frames 1 2>&1)
     rc=$?
