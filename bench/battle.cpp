@@ -45,10 +45,10 @@ template <Split* S, bool Fixed, bool Stop>
 class Probe : public Service {
  public:
   explicit Probe(World&) {}
-  void fixedStep(World&, float) override {
+  void physicsStep(World&, float) override {
     if (Fixed) tick();
   }
-  void frameEnd(World&, float) override {
+  void agentsStep(World&, float) override {
     if (!Fixed) tick();
   }
 

@@ -149,7 +149,7 @@ struct EngineChase {
     float time = static_cast<float>(frame) * kDt;
     for (int i = 0; i < kAgents; ++i)
       if (Arena::due(i, frame)) agents[static_cast<size_t>(i)]->setDestination(arena().target(i, time));
-    nav->frameEnd(world, kDt);
+    nav->agentsStep(world, kDt);
     ++frame;
   }
   int moving() const {

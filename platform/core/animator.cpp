@@ -11,7 +11,7 @@ class AnimationService : public Service {
  public:
   explicit AnimationService(World&) {}
   void add(Animator& a) { animators_.emplace_back(&a); }
-  void frameEnd(World&, float dt) override {
+  void animationStep(World&, float dt) override {
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
     for (size_t i = 0; i < animators_.size(); ++i)
       if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->advance(dt);

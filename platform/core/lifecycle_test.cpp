@@ -110,6 +110,17 @@ TEST_F(Lifecycle, HiddenParentSilencesChildren) {
   EXPECT_EQ(t.find("c"), nullptr);
 }
 
+// Journals the frame steps services take part in.
+struct StepRecorder : Service {
+  explicit StepRecorder(World&) {}
+  void inputSampled(World&) override { journal.push_back("service:input"); }
+  void physicsStep(World&, float) override { journal.push_back("service:physics"); }
+  void contacts2DStep(World&, float) override { journal.push_back("service:contacts 2D"); }
+  void agentsStep(World&, float) override { journal.push_back("service:agents"); }
+  void particlesStep(World&, float) override { journal.push_back("service:particles"); }
+  void animationStep(World&, float) override { journal.push_back("service:animation"); }
+};
+
 TEST_F(Lifecycle, FrameOrder) {
   struct Order : Recorder {
     void update() override {
@@ -117,14 +128,18 @@ TEST_F(Lifecycle, FrameOrder) {
       invoke(&Recorder::ping, 0.0f);
     }
   };
+  t.world().service<StepRecorder>();
   t.build([](World& w) { w.create("o").add<Order>().id = "o"; });
   // The first frame (1/60 s) runs no fixed step; the second reaches 0.0333 s and runs one.
   t.step();
   // A zero-delay call made in update fires in the same frame's timed-call pass.
-  EXPECT_EQ(journal, (std::vector<std::string>{"o:awake", "o:enable", "o:start", "o:update", "o:ping", "o:late"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"o:awake", "o:enable", "service:input", "o:start", "o:update", "o:ping",
+                                               "o:late", "service:agents", "service:particles", "service:animation"}));
   journal.clear();
   t.step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"o:fixed", "o:update", "o:ping", "o:late"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"service:input", "o:fixed", "service:physics", "service:contacts 2D", "o:update",
+                                      "o:ping", "o:late", "service:agents", "service:particles", "service:animation"}));
 }
 
 TEST_F(Lifecycle, TimeScaleZeroFreezesStepsAndTimedCallsButNotFrames) {

@@ -79,12 +79,10 @@ void World::addService(std::type_index type, std::unique_ptr<Service> service) {
   Service* raw = service.get();
   services_[type] = std::move(service);
   serviceOrder_.push_back(raw);
-  std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
-                   [](const Service* a, const Service* b) { return a->order() < b->order(); });
 }
 
 void World::renderServices() {
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->render(*this);
+  forEachService([this](Service& s) { s.render(*this); });
 }
 
 // --- objects ---
@@ -433,7 +431,7 @@ void World::unloadScene() {
   freeDestroyed();
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
   timedCalls_.purge();
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneUnloaded(*this);
+  forEachService([this](Service& s) { s.sceneUnloaded(*this); });
 }
 
 void World::loadSceneNow(std::string name, const SceneBuilder& builder) {
@@ -445,7 +443,7 @@ void World::loadSceneNow(std::string name, const SceneBuilder& builder) {
   builder(*this);
   --building_;
   // Services see the whole scene before any behaviour wakes (the navigation mesh exists in awake).
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneLoaded(*this);
+  forEachService([this](Service& s) { s.sceneLoaded(*this); });
   goLive(first);
   ++scenesLoaded_;
   store_->flush();
@@ -466,6 +464,8 @@ void World::setTimeScale(float scale) {
   timeScale_ = scale;
 }
 
+// Fixed-step callbacks, physics with its contacts, 2D contacts, then creation callbacks of the
+// objects the step made.
 void World::fixedStep() {
   inFixedStep_ = true;
   size_t n = behaviours_.size();
@@ -473,7 +473,8 @@ void World::fixedStep() {
     Behaviour* b = behaviours_[i];
     if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
   }
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->fixedStep(*this, kFixedStep);
+  forEachService([this](Service& s) { s.physicsStep(*this, kFixedStep); });
+  forEachService([this](Service& s) { s.contacts2DStep(*this, kFixedStep); });
   inFixedStep_ = false;
   runStarts();
 }
@@ -488,7 +489,7 @@ void World::frame(float realDeltaTime) {
 
   // 1. input
   input_.sample();
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->inputSampled(*this);
+  forEachService([this](Service& s) { s.inputSampled(*this); });
   // 2. creation callbacks
   runStarts();
   // 3. fixed steps
@@ -526,8 +527,10 @@ void World::frame(float realDeltaTime) {
     Behaviour* b = behaviours_[i];
     if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
-  // 7. particles, animation, agents
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->frameEnd(*this, deltaTime_);
+  // 7. agents, particles, animation
+  forEachService([this](Service& s) { s.agentsStep(*this, deltaTime_); });
+  forEachService([this](Service& s) { s.particlesStep(*this, deltaTime_); });
+  forEachService([this](Service& s) { s.animationStep(*this, deltaTime_); });
   // 8. destroys
   freeDestroyed();
   // 9. scene load

@@ -47,17 +47,20 @@ struct TestSceneRegistration {
 
 // An engine service that runs inside the frame (physics, navigation, UI, particles, animation).
 // Services are created on first use through World::service<T>() and live as long as the world.
+// A service takes its place in the frame by the step it overrides; World::frame calls the
+// steps in the frame's order, each for every service in the order the services were made.
 class Service {
  public:
   virtual ~Service() = default;
-  virtual void inputSampled(World&) {}      // frame step 1, after input
-  virtual void fixedStep(World&, float) {}  // frame step 3, after fixed-step callbacks
-  virtual void frameEnd(World&, float) {}   // frame step 7 (particles, animation, agents)
-  virtual void sceneLoaded(World&) {}       // after a scene is built and woken
-  virtual void sceneUnloaded(World&) {}     // after the old scene's objects are gone
-  virtual void render(World&) {}            // frame step 11, windowed runs only
-  // Lower runs first among services at the same frame step.
-  virtual int order() const { return 0; }
+  virtual void inputSampled(World&) {}           // 1, after input: pointer routing
+  virtual void physicsStep(World&, float) {}     // 3, each fixed step, after fixed-step callbacks
+  virtual void contacts2DStep(World&, float) {}  // 3, each fixed step, after physics
+  virtual void agentsStep(World&, float) {}      // 7
+  virtual void particlesStep(World&, float) {}   // 7, after agents
+  virtual void animationStep(World&, float) {}   // 7, after particles
+  virtual void render(World&) {}                 // 11, windowed runs only
+  virtual void sceneLoaded(World&) {}            // after a scene is built, before it wakes
+  virtual void sceneUnloaded(World&) {}          // after the old scene's objects are gone
 };
 
 struct FrameStats {
@@ -162,6 +165,11 @@ class World {
   friend class Transform;
 
   void addService(std::type_index type, std::unique_ptr<Service> service);
+  // By index: a step may make the first service of another kind.
+  template <class F>
+  void forEachService(F&& f) {
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
+  }
   GameObject& spawn(std::string name, GameObject* parent);
   void goLive(size_t firstNew);
   void refreshActivity(GameObject& object, bool parentActive, std::vector<GameObject*>& activated,

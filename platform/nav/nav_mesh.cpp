@@ -486,7 +486,7 @@ void NavMeshWorld::sceneUnloaded(World&) {
   impl_->setMesh(nullptr, false);
 }
 
-void NavMeshWorld::frameEnd(World&, float dt) {
+void NavMeshWorld::agentsStep(World&, float dt) {
   if (impl_->crowd) impl_->update(dt);
 }
 

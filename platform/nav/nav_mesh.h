@@ -52,7 +52,7 @@ class NavMeshWorld : public Service {
   // Used by the next build; settings out of range are refused with a log line.
   void setSettings(const NavBuildSettings& s);
 
-  void frameEnd(World& world, float dt) override;
+  void agentsStep(World& world, float dt) override;
   void sceneLoaded(World& world) override;
   void sceneUnloaded(World& world) override;
 

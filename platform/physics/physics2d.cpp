@@ -266,7 +266,7 @@ Physics2DWorld::~Physics2DWorld() = default;
 
 void Physics2DWorld::add(BoxCollider2D& c) { impl_->fresh.push_back(std::make_unique<Box>(c, impl_->nextSerial++)); }
 
-void Physics2DWorld::fixedStep(World&, float) {
+void Physics2DWorld::contacts2DStep(World&, float) {
   impl_->refresh();
   impl_->compact();
   impl_->findContacts();

@@ -47,9 +47,8 @@ class Physics2DWorld : public Service {
  public:
   explicit Physics2DWorld(World& world);
   ~Physics2DWorld() override;
-  void fixedStep(World& world, float dt) override;
+  void contacts2DStep(World& world, float dt) override;
   void sceneUnloaded(World& world) override;
-  int order() const override { return 1; }
 
   void add(BoxCollider2D& collider);
   int contactCount() const;

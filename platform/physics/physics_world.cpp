@@ -68,7 +68,7 @@ void PhysicsWorld::add(Collider& c) { impl_->fresh.push_back(std::make_unique<Co
 void PhysicsWorld::add(Rigidbody& r) { impl_->freshBodies.push_back(std::make_unique<BodyState>(r)); }
 void PhysicsWorld::add(ParticleSystem& p) { impl_->particles.emplace_back(&p); }
 
-void PhysicsWorld::fixedStep(World&, float dt) { impl_->fixedStep(dt); }
+void PhysicsWorld::physicsStep(World&, float dt) { impl_->fixedStep(dt); }
 
 void PhysicsWorld::syncTransforms() { impl_->refresh(); }
 
@@ -140,6 +140,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(vec3 center, float radius, bo
   return impl_->overlapSphere(center, radius, includeTriggers);
 }
 
-void PhysicsWorld::frameEnd(World& world, float dt) { impl_->particlePass(world, dt); }
+void PhysicsWorld::particlesStep(World& world, float dt) { impl_->particlePass(world, dt); }
 
 }  // namespace engine

@@ -33,8 +33,8 @@ class PhysicsWorld : public Service {
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
 
-  void fixedStep(World& world, float dt) override;
-  void frameEnd(World& world, float dt) override;
+  void physicsStep(World& world, float dt) override;
+  void particlesStep(World& world, float dt) override;
   void sceneUnloaded(World& world) override;
 
   // Takes in what changed since the last step without advancing time. Queries do the same
