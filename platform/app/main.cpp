@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "arcade: there is no scene named \"%s\"; see arcade --list-scenes\n", scene.c_str());
     return 2;
   }
-  if (options.seed) Random::seed(*options.seed);
 
   std::string data = options.dataFolder.empty() ? defaultDataFolder() : options.dataFolder;
   Store store;
   store.open(data + "/store.db");
   World world(store);
+  if (options.seed) world.random().seed(*options.seed);
   world.setDataFolder(data);
   world.loadSceneNow(std::string_view(scene));
   int status = 0;

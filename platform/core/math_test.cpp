@@ -97,6 +97,7 @@ TEST(Format, NumbersAsTheGameShowsThem) {
 }
 
 TEST(RandomTest, RangesAndScripts) {
+  TestWorld t;
   Random::seed(7);
   bool sawLow = false, sawHigh = false;
   for (int i = 0; i < 2000; ++i) {
@@ -122,7 +123,7 @@ TEST(RandomTest, RangesAndScripts) {
 
 // The generator's words go through our own mapping, so these hold with any standard library.
 TEST(RandomTest, ASeedReplaysTheSameValuesEverywhere) {
-  Random::seed(2024);
+  TestWorld t(2024);
   std::vector<int> ints;
   for (int i = 0; i < 6; ++i) ints.push_back(Random::rangeInt(0, 100));
   EXPECT_EQ(ints, (std::vector<int>{58, 75, 69, 73, 18, 59}));
@@ -132,7 +133,21 @@ TEST(RandomTest, ASeedReplaysTheSameValuesEverywhere) {
   EXPECT_EQ(Random::rangeInt(-2000000000, 2000000000), 1949206470);
 }
 
+TEST(RandomTest, EachWorldDrawsFromItsOwnGenerator) {
+  TestWorld a(5), b(5);
+  std::vector<int> fromA, fromB;
+  for (int i = 0; i < 4; ++i) {
+    fromA.push_back(a.world().random().rangeInt(0, 1000));
+    fromB.push_back(b.world().random().rangeInt(0, 1000));
+  }
+  EXPECT_EQ(fromA, fromB);
+  b.world().random().scriptInts({7});
+  a.world().makeCurrent();
+  EXPECT_GE(Random::rangeInt(1000, 2000), 1000);
+}
+
 TEST(RandomTest, PickFromABracedListOutlivesTheList) {
+  TestWorld t;
   Random::scriptInts({1});
   const std::string& picked = Random::pick({std::string("a name too long for the string's own buffer"),
                                             std::string("another name too long for the string's own buffer")});

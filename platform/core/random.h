@@ -3,13 +3,35 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace engine {
 
-// The engine's one random generator. Tests seed it or script the next results. A seed replays
-// the same values with any standard library: the generator's words are mapped to ranges here,
-// not by the library's distributions, whose output is not specified.
+// A world's random generator (World::random()); tests seed it or script its next results. A
+// seed replays the same values with any standard library: the generator's words are mapped
+// to ranges here, not by the library's distributions, whose output is not specified.
+class RandomGenerator {
+ public:
+  RandomGenerator();  // seeded from the system
+  void seed(uint32_t s);
+  int rangeInt(int a, int b);         // a up to b - 1 (a when b <= a)
+  float rangeReal(float a, float b);  // both bounds included
+  // The next rangeInt calls return these values in order (no range check).
+  void scriptInts(std::vector<int> values);
+  // The next rangeReal calls return these values in order.
+  void scriptReals(std::vector<float> values);
+  void clearScript();
+
+ private:
+  uint64_t below(uint64_t n);
+
+  std::mt19937 gen_;
+  std::deque<int> ints_;
+  std::deque<float> reals_;
+};
+
+// Game-facing draws from the current world's generator.
 struct Random {
   static void seed(uint32_t s);
   static int rangeInt(int a, int b);         // a up to b - 1 (a when b <= a)

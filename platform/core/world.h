@@ -10,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
+#include "platform/core/random.h"
 #include "platform/core/timed_calls.h"
 
 namespace engine {
@@ -146,6 +147,7 @@ class World {
   InputState& input() { return input_; }
   LayerNames& layerNames() { return layerNames_; }
   TimedCalls& timedCalls() { return timedCalls_; }
+  RandomGenerator& random() { return random_; }
 
   // Screen size in pixels (the window's, or the headless default 1080 x 1920).
   vec2 screenSize() const { return screenSize_; }
@@ -191,6 +193,7 @@ class World {
   InputState input_;
   LayerNames layerNames_;
   TimedCalls timedCalls_;
+  RandomGenerator random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;
   // Live objects by tag, each list in creation order, so tag searches skip the rest.

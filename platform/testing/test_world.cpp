@@ -19,11 +19,10 @@ int LogCapture::count(LogLevel level, std::string_view text) const {
 
 TestWorld::TestWorld(uint32_t seed) : world_(store_), errorsAtStart_(Log::errorCount()) {
   world_.makeCurrent();
-  Random::seed(seed);
-  Random::clearScript();
+  world_.random().seed(seed);
 }
 
-TestWorld::~TestWorld() { Random::clearScript(); }
+TestWorld::~TestWorld() = default;
 
 bool TestWorld::load(std::string_view scene) {
   if (world_.loadSceneNow(scene)) return true;

@@ -1,6 +1,7 @@
 #pragma once
-// The headless world every test drives: a fresh in-memory store, a seeded random generator,
-// frames at 1/60 s, scripted input.
+// The headless world every test drives: a fresh in-memory store, frames at 1/60 s, scripted
+// input. The random generator, its scripts, the time scale and the transform counter belong to
+// the world, so a test starts from none of what an earlier one left.
 #include <string>
 #include <string_view>
 #include <utility>
