@@ -16,6 +16,9 @@ void Scenes::load(std::string_view name) { World::current().loadScene(name); }
 const std::string& Scenes::active() { return World::current().activeScene(); }
 
 GameObject& instantiate(const Template& t, GameObject* parent) { return World::current().instantiate(t, parent); }
+GameObject& instantiate(const Template& t, vec3 position, GameObject* parent) {
+  return World::current().instantiate(t, position, parent);
+}
 GameObject& instantiate(const Template& t, vec3 position, quat rotation, GameObject* parent) {
   return World::current().instantiate(t, position, rotation, parent);
 }

@@ -245,6 +245,32 @@ TEST_F(Lifecycle, InstantiateWakesBeforeReturningAndPlacesTheRoot) {
   EXPECT_EQ(only(":start").size(), 2u);
 }
 
+TEST_F(Lifecycle, InstantiateAtAPositionKeepsTheTemplatesOwnRotation) {
+  Template turned{"turned", [](GameObject& root) {
+                    root.rotated({0, 45, 0});
+                    recorder(root.world().create("tip", &root).atLocal({0, 0, 1}), "tip");
+                  }};
+  Template plain{"plain", [](GameObject&) {}};
+  t.build([](World& w) { w.create("parent").at({10, 0, 0}).rotated({0, 90, 0}); });
+  GameObject* parent = t.find("parent");
+  struct Case {
+    const Template& tmpl;
+    GameObject* parent;
+    float yaw;
+  } cases[] = {{turned, nullptr, 45}, {turned, parent, 45}, {plain, parent, 0}};
+  for (const Case& c : cases) {
+    GameObject& g = instantiate(c.tmpl, vec3(1, 2, 3), c.parent);
+    EXPECT_EQ(g.parent(), c.parent);
+    EXPECT_LT(glm::length(g.transform().position() - vec3(1, 2, 3)), 1e-5f);
+    EXPECT_NEAR(g.transform().eulerAngles().y, c.yaw, 1e-3);
+    if (Transform* tip = g.transform().find("tip")) {
+      vec3 expected = vec3(1, 2, 3) + euler({0, 45, 0}) * vec3(0, 0, 1);
+      EXPECT_LT(glm::length(tip->position() - expected), 1e-5f);
+    }
+  }
+  EXPECT_EQ(only(":awake").size(), 2u);  // woken before instantiate returned
+}
+
 TEST_F(Lifecycle, SceneLoadIsDeferredLastRequestWinsAndUnknownIsIgnored) {
   SceneRegistry::add("lifecycle a", [](World& w) { w.create("in a"); });
   SceneRegistry::add("lifecycle b", [](World& w) {

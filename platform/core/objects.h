@@ -8,6 +8,8 @@
 namespace engine {
 
 GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+// With the template's own rotation.
+GameObject& instantiate(const Template& t, vec3 position, GameObject* parent = nullptr);
 GameObject& instantiate(const Template& t, vec3 position, quat rotation, GameObject* parent = nullptr);
 GameObject& instantiate(const Template& t, vec3 position, vec3 eulerDegrees, GameObject* parent = nullptr);
 void destroy(GameObject& object, float delay = 0.0f);

@@ -115,6 +115,24 @@ GameObject& World::instantiate(const Template& t, GameObject* parent) {
   return root;
 }
 
+GameObject& World::instantiate(const Template& t, vec3 position, GameObject* parent) {
+  if (!finite(position)) {
+    Log::warning("instantiate \"" + t.name + "\" at a position that is not finite; using the origin");
+    position = vec3(0);
+  }
+  size_t first = objects_.size();
+  ++building_;
+  GameObject& root = spawn(t.name.empty() ? "object" : t.name, nullptr);
+  if (t.build) t.build(root);
+  quat own = root.transform().rotation();
+  if (parent) root.transform().setParent(&parent->transform(), false);
+  root.transform().setPosition(position);
+  root.transform().setRotation(own);
+  --building_;
+  if (building_ == 0) goLive(first);
+  return root;
+}
+
 GameObject& World::instantiate(const Template& t, vec3 position, quat rotation, GameObject* parent) {
   if (!finite(position)) {
     Log::warning("instantiate \"" + t.name + "\" at a position that is not finite; using the origin");

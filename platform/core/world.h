@@ -83,6 +83,9 @@ class World {
   // --- objects ---
   GameObject& create(std::string name, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& t, GameObject* parent = nullptr);
+  // At a world position with the template's own rotation: the template is built on its own,
+  // then placed, so the rotation it gives its root holds in the world whatever the parent.
+  GameObject& instantiate(const Template& t, vec3 position, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& t, vec3 position, quat rotation, GameObject* parent = nullptr);
   GameObject& instantiate(const Template& t, vec3 position, vec3 eulerDegrees, GameObject* parent = nullptr);
   void destroy(GameObject& object, float delay = 0.0f);
