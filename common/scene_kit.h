@@ -1,9 +1,25 @@
 #pragma once
-// Building blocks for scene builders: coloured primitives with colliders, a camera and light,
-// and the usual screen interface (texts, panels, buttons, the joystick). Positions of
-// interface elements are canvas units (1080 x 1920 portrait) from the parent's centre; each
-// element pins itself to the edges it lies near, so it stays by them on any screen shape.
+// The scene kit: building blocks for scene builders. Every builder starts from where the object
+// goes (the world for a scene root, a parent object for a child) and its name, then takes named
+// settings in any order; under a parent, positions and rotations are local. A builder converts
+// to the GameObject& (or Ref) it made; get<T>() and add<T>() reach its components.
+//
+//   kit::shape(w, "rail").mesh(Mesh::cube).at({x, 0.1f, z}).size({0.3f, 0.3f, 80}).material(pal.rail);
+//   kit::triggerBox(gate, "post").tag("bad").at({1, 1, 0}).size({0.3f, 2, 0.3f}).material(pal.bad);
+//   kit::zone(w, "finish").tag("finish").at({0, 0, z}).size({7, 4, 0.6f}).centre({0, 2, 0});
+//   kit::text(canvas, "levelText").at({0, 820}).size({900, 140}).value("Level 1").fontSize(80);
+//   kit::button(canvas, "beginButton").at({0, -560}).size({620, 190}).label("START").onClick(player, &P::begin);
+//
+// World builders: shape (drawn, no collider), box (solid cube), triggerBox, ball (sphere collider,
+// size = diameter), zone (an undrawn trigger volume), ground (a slab whose top is at its `at`),
+// camera, sun, confetti. Interface builders (canvas units, 1080 x 1920 portrait, from the
+// parent's centre; each element pins itself to the parent's edges it lies near, so it stays by
+// them on any screen shape): text, panel, icon, button, dialog, joystick. Defaults: cube mesh, size 1, no
+// material (neutral grey); white bold text of size 70; green buttons.
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -50,29 +66,136 @@ MaterialRef material(std::string name, Colour colour);
 // top of a cube); a finish line.
 MaterialRef chequered(std::string name, vec2 squares);
 
+// --- what every builder offers ---
+
+// A builder wraps an object the kit built (its constructor is for the kit's own functions) and
+// hands itself back from every setting, so settings chain.
+template <class Self>
+class Handle {
+ public:
+  Self tag(std::string tag) const {
+    object_->setTag(std::move(tag));
+    return self();
+  }
+  // Built inactive, for what the game shows later.
+  Self hidden() const {
+    object_->setActive(false);
+    return self();
+  }
+  GameObject& object() const { return *object_; }
+  operator GameObject&() const { return *object_; }
+  operator engine::Ref<GameObject>() const { return engine::Ref<GameObject>(object_); }
+  template <class T>
+  T* get() const {
+    return object_->get<T>();
+  }
+  template <class T, class... Args>
+  T& add(Args&&... args) const {
+    return object_->add<T>(std::forward<Args>(args)...);
+  }
+
+ protected:
+  explicit Handle(GameObject& object) : object_(&object) {}
+  Self self() const { return static_cast<const Self&>(*this); }
+  GameObject* object_;
+};
+
+// A world object: `at` and `rotated` are local under a parent, world values for a root.
+template <class Self>
+class Placed : public Handle<Self> {
+ public:
+  Self at(vec3 position) const {
+    if (this->object_->parent())
+      this->object_->atLocal(position);
+    else
+      this->object_->at(position);
+    return this->self();
+  }
+  Self rotated(vec3 eulerDegrees) const {
+    this->object_->transform().setLocalEulerAngles(eulerDegrees);
+    return this->self();
+  }
+
+ protected:
+  using Handle<Self>::Handle;
+};
+
 // --- world objects ---
 
-// A drawn primitive with no collider; `size` is its scale.
-GameObject& shape(World& w, std::string name, engine::Mesh mesh, vec3 position, vec3 size, const MaterialRef& m,
-                  GameObject* parent = nullptr);
-// A cube with a box collider filling it (solid, or a trigger).
-GameObject& box(World& w, std::string name, vec3 position, vec3 size, const MaterialRef& m,
-                GameObject* parent = nullptr);
-GameObject& triggerBox(World& w, std::string name, std::string tag, vec3 position, vec3 size, const MaterialRef& m,
-                       GameObject* parent = nullptr);
-// A sphere of the given diameter with a sphere collider.
-GameObject& ball(World& w, std::string name, vec3 position, float diameter, const MaterialRef& m,
-                 GameObject* parent = nullptr);
-// A flat solid slab whose top face is at y = 0.
-GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const MaterialRef& m);
+// A drawn primitive; its size is its scale, so children of a shape are scaled with it.
+class ShapeBuilder : public Placed<ShapeBuilder> {
+ public:
+  explicit ShapeBuilder(GameObject& object) : Placed(object) {}
+  ShapeBuilder mesh(engine::Mesh mesh) const;
+  ShapeBuilder size(vec3 size) const;
+  ShapeBuilder size(float uniform) const { return size(vec3(uniform)); }
+  ShapeBuilder material(const MaterialRef& m) const;
+  // Its collider (of box or ball) a trigger.
+  ShapeBuilder trigger() const;
+};
+ShapeBuilder shape(World& w, std::string name);
+ShapeBuilder shape(GameObject& parent, std::string name);
+// A cube with a box collider filling it.
+ShapeBuilder box(World& w, std::string name);
+ShapeBuilder box(GameObject& parent, std::string name);
+// The same, its collider a trigger.
+ShapeBuilder triggerBox(World& w, std::string name);
+ShapeBuilder triggerBox(GameObject& parent, std::string name);
+// A sphere with a sphere collider filling it; size(d) gives the diameter.
+ShapeBuilder ball(World& w, std::string name);
+ShapeBuilder ball(GameObject& parent, std::string name);
+
 // A flat picture facing the camera from every side, `size` units across: pickups and signs in
 // the world. `sprite` names what it shows ("coin", "diamond", "key"; see platform/render/picture.h).
-GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size,
-                      GameObject* parent = nullptr, Colour tint = colours::white);
+class BillboardBuilder : public Placed<BillboardBuilder> {
+ public:
+  explicit BillboardBuilder(GameObject& object) : Placed(object) {}
+  BillboardBuilder sprite(std::string sprite) const;
+  BillboardBuilder size(float size) const;
+  BillboardBuilder tint(Colour tint) const;
+};
+BillboardBuilder billboard(World& w, std::string name);
+BillboardBuilder billboard(GameObject& parent, std::string name);
+
+// An undrawn trigger volume of `size` around `centre` (both in the object's own axes, centre
+// (0, 0, 0) by default); its object keeps scale 1, so its drawn children keep their sizes.
+class ZoneBuilder : public Placed<ZoneBuilder> {
+ public:
+  explicit ZoneBuilder(GameObject& object) : Placed(object) {}
+  ZoneBuilder size(vec3 size) const;
+  ZoneBuilder centre(vec3 centre) const;
+};
+ZoneBuilder zone(World& w, std::string name);
+ZoneBuilder zone(GameObject& parent, std::string name);
+
+// A solid slab one unit thick whose top face lies at `at`; size is its extent on x and z.
+class GroundBuilder : public Handle<GroundBuilder> {
+ public:
+  explicit GroundBuilder(GameObject& object) : Handle(object) {}
+  GroundBuilder at(vec3 topCentre) const;
+  GroundBuilder size(vec2 sizeXZ) const;
+  GroundBuilder material(const MaterialRef& m) const;
+};
+GroundBuilder ground(World& w, std::string name);
+
+// The scene camera at a position, looking at a point; with `follow` it keeps the offset from
+// the target that the scene gives it.
+class CameraBuilder : public Handle<CameraBuilder> {
+ public:
+  explicit CameraBuilder(GameObject& object) : Handle(object) {}
+  CameraBuilder at(vec3 position) const;
+  CameraBuilder lookAt(vec3 point) const;
+  CameraBuilder follow(GameObject& target) const;
+
+ private:
+  void aim() const;
+  bool aimed_ = false;
+  vec3 lookAt_{0};
+};
+CameraBuilder camera(World& w);
+
 // The scene's directional light, from above and behind the camera.
 GameObject& sun(World& w);
-// A camera at a position looking at a point; follows `target` at the resulting offset when given.
-GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target = nullptr);
 
 // --- effects ---
 
@@ -88,9 +211,16 @@ struct ConfettiLook {
   bool unscaledTime = true;
   float showerFor = 0;  // seconds of emission each time it is shown; 0 rains while shown
 };
-// A shower shooting upward, hidden until shown; it starts over each time it is shown.
-GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent = nullptr,
-                     const ConfettiLook& look = {});
+// A shower shooting upward, hidden until shown; it starts over each time it is shown. Gold
+// unless given a colour.
+class ConfettiBuilder : public Placed<ConfettiBuilder> {
+ public:
+  explicit ConfettiBuilder(GameObject& object) : Placed(object) {}
+  ConfettiBuilder colour(Colour colour) const;
+  ConfettiBuilder look(const ConfettiLook& look) const;
+};
+ConfettiBuilder confetti(World& w, std::string name);
+ConfettiBuilder confetti(GameObject& parent, std::string name);
 
 // How the pieces of a one-shot burst move.
 struct BurstLook {
@@ -105,21 +235,130 @@ engine::ParticleSystem& burst(GameObject& root, Colour colour, int count, const 
 
 // --- screen interface ---
 
+// Lays an element out as on the reference canvas, its centre at `centre` from the parent's
+// centre and `extent` in size (each kept as it is when not given), and pins it to the
+// parent's nearest edges, so it stays by them on any screen shape.
+void layOut(GameObject& element, std::optional<vec2> centre, std::optional<vec2> extent);
+
+// An interface element: `at` is its centre's offset from the parent's centre.
+template <class Self>
+class Element : public Handle<Self> {
+ public:
+  Self at(vec2 position) const {
+    layOut(*this->object_, position, std::nullopt);
+    return this->self();
+  }
+  Self size(vec2 size) const {
+    layOut(*this->object_, std::nullopt, size);
+    return this->self();
+  }
+
+ protected:
+  using Handle<Self>::Handle;
+};
+
 // The screen canvas; everything else of the interface goes under it.
 GameObject& canvas(World& w, std::string name = "canvas");
+
+class TextBuilder : public Element<TextBuilder> {
+ public:
+  explicit TextBuilder(GameObject& object) : Element(object) {}
+  TextBuilder value(std::string text) const;
+  TextBuilder fontSize(float size) const;
+  TextBuilder colour(Colour colour) const;
+  TextBuilder align(engine::TextAlign alignment) const;
+
+ private:
+  engine::Text& label() const { return *object_->get<engine::Text>(); }
+};
+TextBuilder text(GameObject& parent, std::string name);
+
+// A rounded panel, in the panel colour unless given one.
+class PanelBuilder : public Element<PanelBuilder> {
+ public:
+  explicit PanelBuilder(GameObject& object) : Element(object) {}
+  PanelBuilder colour(Colour colour) const;
+  PanelBuilder sprite(std::string sprite) const;
+};
+PanelBuilder panel(GameObject& parent, std::string name);
+
+// A picture on the interface, kept square inside its size: task icons, goal rows, counters.
+// Like a label it lets the pointer through.
+class IconBuilder : public Element<IconBuilder> {
+ public:
+  explicit IconBuilder(GameObject& object) : Element(object) {}
+  IconBuilder sprite(std::string sprite) const;
+  IconBuilder tint(Colour tint) const;
+};
+IconBuilder icon(GameObject& parent, std::string name);
+
+// A rounded button with a centred label whose size follows the button's height.
+class ButtonBuilder : public Element<ButtonBuilder> {
+ public:
+  explicit ButtonBuilder(GameObject& object) : Element(object) {}
+  ButtonBuilder size(vec2 size) const;
+  ButtonBuilder label(std::string text) const;
+  ButtonBuilder colour(Colour colour) const;
+  // The behaviour's operation that a click calls; the behaviour is held weakly.
+  template <class T, class U>
+  ButtonBuilder onClick(T& target, void (U::*operation)()) const {
+    button().bind(target, operation);
+    return self();
+  }
+  ButtonBuilder onClick(std::function<void()> call) const;
+  engine::Button& button() const { return *object_->get<engine::Button>(); }
+  GameObject& labelObject() const;
+};
+ButtonBuilder button(GameObject& parent, std::string name);
+
+// The floating joystick over the lower two thirds of the screen.
+engine::Joystick& joystick(GameObject& canvas);
+
+// A panel across the middle of the screen with a title and one button, hidden until shown.
+class DialogBuilder : public Handle<DialogBuilder> {
+ public:
+  explicit DialogBuilder(GameObject& root);
+  DialogBuilder title(std::string text) const;
+  DialogBuilder button(std::string label, Colour colour = colours::buttonGreen) const;
+  template <class T, class U>
+  DialogBuilder onClick(T& target, void (U::*operation)()) const {
+    button_.onClick(target, operation);
+    return self();
+  }
+  DialogBuilder onClick(std::function<void()> call) const;
+  GameObject& titleObject() const { return title_; }
+  GameObject& buttonObject() const { return button_; }
+
+ private:
+  TextBuilder title_;
+  ButtonBuilder button_;
+};
+DialogBuilder dialog(GameObject& canvas, std::string name);
+
+// --- the positional forms, on their way out ---
+
+// A drawn primitive with no collider; `size` is its scale.
+GameObject& shape(World& w, std::string name, engine::Mesh mesh, vec3 position, vec3 size, const MaterialRef& m,
+                  GameObject* parent = nullptr);
+GameObject& box(World& w, std::string name, vec3 position, vec3 size, const MaterialRef& m,
+                GameObject* parent = nullptr);
+GameObject& triggerBox(World& w, std::string name, std::string tag, vec3 position, vec3 size, const MaterialRef& m,
+                       GameObject* parent = nullptr);
+GameObject& ball(World& w, std::string name, vec3 position, float diameter, const MaterialRef& m,
+                 GameObject* parent = nullptr);
+GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const MaterialRef& m);
+GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size,
+                      GameObject* parent = nullptr, Colour tint = colours::white);
+GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target = nullptr);
+GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent = nullptr,
+                     const ConfettiLook& look = {});
 GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value, float fontSize = 70,
                  Colour colour = colours::white);
 GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size, Colour colour = colours::panel);
-// A picture on the interface, kept square inside `size`: task icons, goal rows, counters. Like
-// a label it lets the pointer through.
 GameObject& icon(GameObject& parent, std::string name, std::string sprite, vec2 position, vec2 size,
                  Colour tint = colours::white);
-// A button with a label; bind its Button (get<engine::Button>()) to the behaviour's operation.
 GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label,
                    Colour colour = colours::buttonGreen);
-// The floating joystick over the lower two thirds of the screen.
-engine::Joystick& joystick(GameObject& canvas);
-// A panel covering the screen with a title and one button, hidden until shown.
 struct Dialog {
   GameObject* root;
   GameObject* title;
