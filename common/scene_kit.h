@@ -132,6 +132,9 @@ class ShapeBuilder : public Placed<ShapeBuilder> {
   ShapeBuilder material(const MaterialRef& m) const;
   // Its collider (of box or ball) a trigger.
   ShapeBuilder trigger() const;
+  // Drawn over surfaces of lower layers where they meet at the same depth (rings, decals,
+  // finish strips, pads).
+  ShapeBuilder decalLayer(int layer) const;
 };
 ShapeBuilder shape(World& w, std::string name);
 ShapeBuilder shape(GameObject& parent, std::string name);
@@ -334,36 +337,5 @@ class DialogBuilder : public Handle<DialogBuilder> {
   ButtonBuilder button_;
 };
 DialogBuilder dialog(GameObject& canvas, std::string name);
-
-// --- the positional forms, on their way out ---
-
-// A drawn primitive with no collider; `size` is its scale.
-GameObject& shape(World& w, std::string name, engine::Mesh mesh, vec3 position, vec3 size, const MaterialRef& m,
-                  GameObject* parent = nullptr);
-GameObject& box(World& w, std::string name, vec3 position, vec3 size, const MaterialRef& m,
-                GameObject* parent = nullptr);
-GameObject& triggerBox(World& w, std::string name, std::string tag, vec3 position, vec3 size, const MaterialRef& m,
-                       GameObject* parent = nullptr);
-GameObject& ball(World& w, std::string name, vec3 position, float diameter, const MaterialRef& m,
-                 GameObject* parent = nullptr);
-GameObject& ground(World& w, std::string name, vec3 centre, vec2 sizeXZ, const MaterialRef& m);
-GameObject& billboard(World& w, std::string name, std::string sprite, vec3 position, float size,
-                      GameObject* parent = nullptr, Colour tint = colours::white);
-GameObject& camera(World& w, vec3 position, vec3 lookAt, GameObject* target = nullptr);
-GameObject& confetti(World& w, std::string name, vec3 position, Colour colour, GameObject* parent = nullptr,
-                     const ConfettiLook& look = {});
-GameObject& text(GameObject& parent, std::string name, vec2 position, vec2 size, std::string value, float fontSize = 70,
-                 Colour colour = colours::white);
-GameObject& panel(GameObject& parent, std::string name, vec2 position, vec2 size, Colour colour = colours::panel);
-GameObject& icon(GameObject& parent, std::string name, std::string sprite, vec2 position, vec2 size,
-                 Colour tint = colours::white);
-GameObject& button(GameObject& parent, std::string name, vec2 position, vec2 size, std::string label,
-                   Colour colour = colours::buttonGreen);
-struct Dialog {
-  GameObject* root;
-  GameObject* title;
-  engine::Button* button;
-};
-Dialog dialog(GameObject& canvas, std::string name, std::string title, std::string buttonLabel, Colour buttonColour);
 
 }  // namespace kit

@@ -67,9 +67,9 @@ void buildMinion(GameObject& root, const Look& look, const MaterialRef& skin, co
 
   GameObject& model = w.create("model", &root);
   model.add<Animator>();
-  kit::shape(w, "body", Mesh::capsule, kBodyAt, kBodySize, skin, &model);
-  kit::shape(w, "head", Mesh::sphere, kHeadAt, vec3(kHeadSize), head, &model);
-  kit::shape(w, "fist", Mesh::sphere, kFistAt, vec3(kFistSize), head, &model);
+  kit::shape(model, "body").mesh(Mesh::capsule).at(kBodyAt).size(kBodySize).material(skin);
+  kit::shape(model, "head").mesh(Mesh::sphere).at(kHeadAt).size(kHeadSize).material(head);
+  kit::shape(model, "fist").mesh(Mesh::sphere).at(kFistAt).size(kFistSize).material(head);
 
   Unit& unit = root.add<Unit>();
   unit.animWalk = walkAnimation();

@@ -77,18 +77,12 @@ vec3 onArc(float degrees, float radius, float y) {
   return {kBallAt.x + radius * std::sin(a), y, kBallAt.z + radius * std::cos(a)};
 }
 
-GameObject& zone(World& w, const char* name, const char* tag, vec3 at, vec3 size, GameObject* parent = nullptr) {
-  GameObject& o = w.create(name, parent).setTag(tag).at(at);
-  o.add<BoxCollider>(size).isTrigger = true;
-  return o;
-}
-
 Template ballTemplate(const Palette& c) {
   return Template{"ball", [material = c.ball](GameObject& root) {
                     World& w = root.world();
                     root.setTag("blue");
                     root.add<SphereCollider>(kBallDiameter / 2).isTrigger = true;
-                    kit::shape(w, "sphere", Mesh::sphere, vec3(0), vec3(kBallDiameter), material, &root);
+                    kit::shape(root, "sphere").mesh(Mesh::sphere).size(kBallDiameter).material(material);
                     GameObject& label = w.create("text", &root).atLocal({0, 0.75f, 0}).rotated({40, 0, 0});
                     TextMesh& text = label.add<TextMesh>();
                     text.text = "X2";
@@ -104,13 +98,24 @@ Template ballTemplate(const Palette& c) {
 void buildField(World& w, const Layout& layout, const Palette& c) {
   c.field->colour = layout.field;
   float length = kFieldFar - kFieldNear;
-  GameObject& field =
-      kit::ground(w, "field", {0, 0, (kFieldNear + kFieldFar) / 2}, {2 * kFieldHalfWidth, length}, c.field);
-  field.add<NavSurface>();
-  kit::shape(w, "water", Mesh::plane, {0, -0.35f, 6}, {8, 1, 8}, c.water);
-  for (const Rock& r : layout.rocks) kit::box(w, "rock", {r.x, r.size / 2, r.z}, vec3(r.size), c.rock);
-  kit::shape(w, "our base", Mesh::cylinder, kOurSpawnerAt + vec3(0, 0.02f, 0), {1.6f, 0.02f, 1.6f}, c.ourBase);
-  kit::shape(w, "enemy base", Mesh::cylinder, kEnemySpawnerAt + vec3(0, 0.02f, 0), {1.6f, 0.02f, 1.6f}, c.enemyBase);
+  kit::ground(w, "field")
+      .at({0, 0, (kFieldNear + kFieldFar) / 2})
+      .size({2 * kFieldHalfWidth, length})
+      .material(c.field)
+      .add<NavSurface>();
+  kit::shape(w, "water").mesh(Mesh::plane).at({0, -0.35f, 6}).size({8, 1, 8}).material(c.water);
+  for (const Rock& r : layout.rocks) kit::box(w, "rock").at({r.x, r.size / 2, r.z}).size(r.size).material(c.rock);
+  const vec3 baseSize{1.6f, 0.02f, 1.6f};
+  kit::shape(w, "our base")
+      .mesh(Mesh::cylinder)
+      .at(kOurSpawnerAt + vec3(0, 0.02f, 0))
+      .size(baseSize)
+      .material(c.ourBase);
+  kit::shape(w, "enemy base")
+      .mesh(Mesh::cylinder)
+      .at(kEnemySpawnerAt + vec3(0, 0.02f, 0))
+      .size(baseSize)
+      .material(c.enemyBase);
 }
 
 GameObject& buildSpawner(World& w, const char* name, int type, vec3 at) {
@@ -131,55 +136,79 @@ void buildAimer(World& w, const Layout& layout, const Palette& c) {
   aimer.add<BoxCollider>(vec3(0.2f, 0.2f, beamLength), vec3(0, 0, (kAimerFrom + kAimerTo) / 2)).isTrigger = true;
   aimer.add<multiplyPath>();
   for (float z = kAimerFrom + 1; z < kSpotRadius; z += 0.8f)
-    kit::shape(w, "dash", Mesh::cube, {0, 0.06f - kAimerHeight, z}, {0.12f, 0.04f, 0.4f}, c.beam, &aimer);
+    kit::shape(aimer, "dash").at({0, 0.06f - kAimerHeight, z}).size({0.12f, 0.04f, 0.4f}).material(c.beam);
 
   for (float angle : kSpotAngles) {
-    GameObject& spot = zone(w, "spot", "coin", onArc(angle, kSpotRadius, kBallDiameter / 2), {kSpotSize, 6, kSpotSize});
-    kit::shape(w, "mark", Mesh::cylinder, {0, 0.02f - kBallDiameter / 2, 0}, {kSpotSize, 0.02f, kSpotSize}, c.spot,
-               &spot);
+    GameObject& spot = kit::zone(w, "spot")
+                           .tag("coin")
+                           .at(onArc(angle, kSpotRadius, kBallDiameter / 2))
+                           .size({kSpotSize, 6, kSpotSize});
+    kit::shape(spot, "mark")
+        .mesh(Mesh::cylinder)
+        .at({0, 0.02f - kBallDiameter / 2, 0})
+        .size({kSpotSize, 0.02f, kSpotSize})
+        .material(c.spot);
   }
   for (int i : layout.bluffSpots) {
     vec3 at = onArc(kSpotAngles[i], kSpotRadius, kBallDiameter / 2);
-    GameObject& pit = zone(w, "hazard", "bluff", at, {kPitSize, 2, kPitSize});
+    GameObject& pit = kit::zone(w, "hazard").tag("bluff").at(at).size({kPitSize, 2, kPitSize});
     if (std::fabs(at.x) < kFieldHalfWidth)
-      kit::shape(w, "pit", Mesh::cylinder, {0, 0.03f - at.y, 0}, {kPitSize, 0.02f, kPitSize}, c.pit, &pit);
+      kit::shape(pit, "pit")
+          .mesh(Mesh::cylinder)
+          .at({0, 0.03f - at.y, 0})
+          .size({kPitSize, 0.02f, kPitSize})
+          .material(c.pit);
   }
   const struct {
     const char* tag;
     float angle;
   } markers[] = {{"good", kMarkerAngle}, {"good2", -kMarkerAngle}};
   for (const auto& m : markers) {
-    GameObject& marker = zone(w, m.tag, m.tag, onArc(m.angle, kMarkerRadius, kAimerHeight), {0.8f, 1, 0.8f});
-    kit::shape(w, "post", Mesh::cylinder, {0, 0.5f - kAimerHeight, 0}, {0.3f, 0.5f, 0.3f}, c.marker, &marker);
+    GameObject& marker =
+        kit::zone(w, m.tag).tag(m.tag).at(onArc(m.angle, kMarkerRadius, kAimerHeight)).size({0.8f, 1, 0.8f});
+    kit::shape(marker, "post")
+        .mesh(Mesh::cylinder)
+        .at({0, 0.5f - kAimerHeight, 0})
+        .size({0.3f, 0.5f, 0.3f})
+        .material(c.marker);
   }
-  kit::shape(w, "launcher", Mesh::cylinder, {kBallAt.x, 0.15f, kBallAt.z}, {1.1f, 0.15f, 1.1f}, c.launcher);
+  kit::shape(w, "launcher")
+      .mesh(Mesh::cylinder)
+      .at({kBallAt.x, 0.15f, kBallAt.z})
+      .size({1.1f, 0.15f, 1.1f})
+      .material(c.launcher);
 }
 
 // --- the interface ---
 
 void buildInterface(World& w, playerMultiply& player) {
   GameObject& canvas = kit::canvas(w);
-  player.levelText = kit::text(canvas, "levelText", kLevelTextAt, kLevelTextSize, "", 96).get<Text>();
+  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
 
-  GameObject& fire = kit::button(canvas, "fireButton", kFireAt, kFireSize, "Fire", kit::colours::orange);
-  fire.get<Button>()->bind(player, &playerMultiply::fire);
+  kit::button(canvas, "fireButton")
+      .at(kFireAt)
+      .size(kFireSize)
+      .label("Fire")
+      .colour(kit::colours::orange)
+      .onClick(player, &playerMultiply::fire);
+  player.beginButton = kit::button(canvas, "beginButton")
+                           .at(kBeginAt)
+                           .size(kBeginSize)
+                           .label("Start")
+                           .onClick(player, &playerMultiply::begin);
 
-  GameObject& begin = kit::button(canvas, "beginButton", kBeginAt, kBeginSize, "Start");
-  begin.get<Button>()->bind(player, &playerMultiply::begin);
-  player.beginButton = &begin;
-
-  kit::Dialog win = kit::dialog(canvas, "winButton", "You win!", "Next", kit::colours::buttonGreen);
-  win.button->bind(player, &playerMultiply::next);
-  player.winButton = win.root;
-  kit::Dialog fail = kit::dialog(canvas, "failButton", "You lose", "Restart", kit::colours::buttonRed);
-  fail.button->bind(player, &playerMultiply::restart);
-  player.failButton = fail.root;
+  player.winButton =
+      kit::dialog(canvas, "winButton").title("You win!").button("Next").onClick(player, &playerMultiply::next);
+  player.failButton = kit::dialog(canvas, "failButton")
+                          .title("You lose")
+                          .button("Restart", kit::colours::buttonRed)
+                          .onClick(player, &playerMultiply::restart);
 }
 
 void buildScene(World& w, const Layout& layout) {
   Palette colours;
   kit::sun(w);
-  kit::camera(w, kCameraAt, kCameraLookAt);
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt);
   buildField(w, layout, colours);
   // The spawners set their counts from the level at creation, and the controller reads them
   // at its own: they are built first so that theirs runs first.

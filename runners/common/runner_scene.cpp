@@ -16,8 +16,8 @@ GameObject& runnerObject(World& w, vec3 box, std::string name) {
 }
 
 GameObject& winConfetti(World& w, std::string name, vec3 localPosition, GameObject* parent) {
-  return kit::confetti(w, std::move(name), localPosition, kit::colours::coin, parent,
-                       {.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f});
+  kit::ConfettiBuilder shower = parent ? kit::confetti(*parent, std::move(name)) : kit::confetti(w, std::move(name));
+  return shower.at(localPosition).look({.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f});
 }
 
 }  // namespace runners

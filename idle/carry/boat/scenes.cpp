@@ -78,8 +78,8 @@ struct Palette {
 
 GameObject& passengerFigure(World& w, std::string name, vec3 localPosition, GameObject& parent, const Palette& p) {
   GameObject& figure = w.create(std::move(name), &parent).atLocal(localPosition).setTag("good");
-  kit::shape(w, "body", Mesh::capsule, {0, 0.2f, 0}, {0.28f, 0.2f, 0.28f}, p.passenger, &figure);
-  kit::shape(w, "head", Mesh::sphere, {0, 0.5f, 0}, vec3(0.22f), p.skin, &figure);
+  kit::shape(figure, "body").mesh(Mesh::capsule).at({0, 0.2f, 0}).size({0.28f, 0.2f, 0.28f}).material(p.passenger);
+  kit::shape(figure, "head").mesh(Mesh::sphere).at({0, 0.5f, 0}).size(0.22f).material(p.skin);
   return figure;
 }
 
@@ -89,9 +89,9 @@ boatPlayer& buildBoat(World& w, const Layout& l, const Palette& p) {
   body.useGravity = false;
   body.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
   boat.add<BoxCollider>(kBoatCollider, vec3(0, 0.3f, 0));
-  kit::shape(w, "hull", Mesh::cube, {0, 0.2f, 0}, kBoatHull, p.hull, &boat);
-  kit::shape(w, "stripe", Mesh::cube, {0, 0.05f, 0}, kBoatHull + vec3(0.04f, -0.3f, 0.04f), p.stripe, &boat);
-  kit::shape(w, "bow", Mesh::cube, {0, 0.2f, 1.1f}, {0.85f, 0.5f, 0.85f}, p.hull, &boat).rotated({0, 45, 0});
+  kit::shape(boat, "hull").at({0, 0.2f, 0}).size(kBoatHull).material(p.hull);
+  kit::shape(boat, "stripe").at({0, 0.05f, 0}).size(kBoatHull + vec3(0.04f, -0.3f, 0.04f)).material(p.stripe);
+  kit::shape(boat, "bow").at({0, 0.2f, 1.1f}).size({0.85f, 0.5f, 0.85f}).rotated({0, 45, 0}).material(p.hull);
 
   auto& player = boat.add<boatPlayer>();
   Ref<GameObject>* seats[] = {&player.pas, &player.pas2, &player.pas3, &player.pas4, &player.pas5, &player.pas6};
@@ -104,9 +104,8 @@ boatPlayer& buildBoat(World& w, const Layout& l, const Palette& p) {
 }
 
 GameObject& buildDock(World& w, const Layout& l, const Palette& p) {
-  GameObject& dock = w.create("dock").at(l.dock).setTag("wc");
-  dock.add<BoxCollider>(kDockZone).isTrigger = true;
-  kit::shape(w, "pier", Mesh::cube, {0, 0.2f, 0}, kPier, p.wood, &dock);
+  GameObject& dock = kit::zone(w, "dock").tag("wc").at(l.dock).size(kDockZone);
+  kit::shape(dock, "pier").at({0, 0.2f, 0}).size(kPier).material(p.wood);
   auto& pile = dock.add<boatPassengerController>();
   pile.pasCount = l.pasCount;
   Ref<GameObject>* figures[] = {&pile.p,  &pile.p2,  &pile.p3,  &pile.p4,  &pile.p5,  &pile.p6,  &pile.p7, &pile.p8,
@@ -122,34 +121,33 @@ GameObject& buildDock(World& w, const Layout& l, const Palette& p) {
 }
 
 void buildZones(World& w, const Layout& l, const Palette& p) {
-  GameObject& sell = w.create("drop-off").at(l.sell).setTag("sell");
-  sell.add<BoxCollider>(kSellZone).isTrigger = true;
-  kit::shape(w, "island", Mesh::cylinder, {0, -0.3f, 0}, {3.6f, 0.4f, 3.6f}, p.sand, &sell);
-  kit::shape(w, "pad", Mesh::cylinder, {0, 0.12f, 0}, {2.2f, 0.05f, 2.2f}, p.pad, &sell);
-
-  GameObject& stand = w.create("upgrade stand").at(l.upgrade).setTag("upgrade");
-  stand.add<BoxCollider>(kUpgradeZone).isTrigger = true;
-  kit::shape(w, "pad", Mesh::cylinder, {0, 0.05f, 0}, {2.6f, 0.05f, 2.6f}, p.stand, &stand);
-  kit::shape(w, "kiosk", Mesh::cube, {0, 0.6f, 1.1f}, {1.2f, 1.2f, 0.5f}, p.wood, &stand);
-
+  GameObject& sell = kit::zone(w, "drop-off").tag("sell").at(l.sell).size(kSellZone);
+  kit::shape(sell, "island").mesh(Mesh::cylinder).at({0, -0.3f, 0}).size({3.6f, 0.4f, 3.6f}).material(p.sand);
+  kit::shape(sell, "pad").mesh(Mesh::cylinder).at({0, 0.12f, 0}).size({2.2f, 0.05f, 2.2f}).material(p.pad);
+  GameObject& stand = kit::zone(w, "upgrade stand").tag("upgrade").at(l.upgrade).size(kUpgradeZone);
+  kit::shape(stand, "pad").mesh(Mesh::cylinder).at({0, 0.05f, 0}).size({2.6f, 0.05f, 2.6f}).material(p.stand);
+  kit::shape(stand, "kiosk").at({0, 0.6f, 1.1f}).size({1.2f, 1.2f, 0.5f}).material(p.wood);
   for (size_t i = 0; i < l.rocks.size(); ++i) {
     const Rock& r = l.rocks[i];
-    GameObject& rock = kit::ball(w, "rock " + str(static_cast<int>(i + 1)), r.position, r.size, p.rock);
-    rock.setTag("bad");
-    rock.get<SphereCollider>()->isTrigger = true;
-    rock.add<boatRock>();
+    kit::ball(w, "rock " + str(static_cast<int>(i + 1)))
+        .tag("bad")
+        .trigger()
+        .at(r.position)
+        .size(r.size)
+        .material(p.rock)
+        .add<boatRock>();
   }
 
   GameObject& point = w.create("shark point").at(l.sharkPoint);
   GameObject& shark = w.create("shark").at(l.sharkPoint + vec3(kSharkRadius, 0, 0)).setTag("bad");
   shark.add<SphereCollider>(0.6f).isTrigger = true;
-  kit::shape(w, "back", Mesh::sphere, {0, 0, 0}, {0.9f, 0.5f, 1.6f}, p.shark, &shark);
-  kit::shape(w, "fin", Mesh::cube, {0, 0.45f, 0}, {0.1f, 0.6f, 0.45f}, p.shark, &shark).rotated({30, 0, 0});
+  kit::shape(shark, "back").mesh(Mesh::sphere).size({0.9f, 0.5f, 1.6f}).material(p.shark);
+  kit::shape(shark, "fin").at({0, 0.45f, 0}).size({0.1f, 0.6f, 0.45f}).rotated({30, 0, 0}).material(p.shark);
   shark.add<boatShark>().point = &point;
 }
 
 void buildBounds(World& w, const Palette& p) {
-  kit::shape(w, "water", Mesh::cube, {0, -0.55f, 0}, {2 * kHalfWidth + 6, 1, 2 * kHalfLength + 6}, p.water);
+  kit::shape(w, "water").at({0, -0.55f, 0}).size({2 * kHalfWidth + 6, 1, 2 * kHalfLength + 6}).material(p.water);
   struct Side {
     const char* tag;
     vec3 outward;
@@ -165,14 +163,13 @@ void buildBounds(World& w, const Palette& p) {
   for (const Side& s : sides) {
     vec3 along = vec3(1, 0, 1) - glm::abs(s.outward);
     vec3 fenceSize = glm::abs(s.outward) * kFenceDepth + along * (2 * s.halfSpan) + vec3(0, kZoneHeight, 0);
-    GameObject& fence = kit::triggerBox(w, s.tag, s.tag, s.outward * s.halfDepth, fenceSize, nullptr);
-    fence.get<MeshRenderer>()->setEnabled(false);
+    kit::zone(w, s.tag).tag(s.tag).at(s.outward * s.halfDepth).size(fenceSize);
     // Fences alone cannot hold a walker that is faster than their push, so a solid wall
     // stands right behind each one.
     float wallSpan = 2 * (s.halfSpan + kFenceDepth + kWallThickness);
     vec3 wallSize = glm::abs(s.outward) * kWallThickness + along * wallSpan + vec3(0, kWallHeight, 0);
     vec3 wallAt = s.outward * (s.halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallY, 0);
-    kit::box(w, std::string("wall ") + s.tag, wallAt, wallSize, p.wall);
+    kit::box(w, std::string("wall ") + s.tag).at(wallAt).size(wallSize).material(p.wall);
   }
 }
 
@@ -181,13 +178,16 @@ void buildInterface(World& w, boatPlayer& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = &kit::joystick(canvas);
 
-  kit::icon(canvas, "coin", "coin", kMoneyAt - vec2(170, 0), vec2(100, 100));
-  GameObject& money = kit::text(canvas, "money text", kMoneyAt + vec2(60, 0), vec2(360, 130), "0", 100);
-  money.get<Text>()->alignment = TextAlign::left;
-  player.moneyText = money.get<Text>();
-
-  GameObject& menu = kit::panel(canvas, "upgrade menu", kMenuAt, kMenuSize);
-  kit::text(menu, "title", vec2(0, 240), vec2(700, 110), "Upgrades", 80);
+  kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
+  player.moneyText = kit::text(canvas, "money text")
+                         .at(kMoneyAt + vec2(60, 0))
+                         .size({360, 130})
+                         .value("0")
+                         .fontSize(100)
+                         .align(TextAlign::left)
+                         .get<Text>();
+  GameObject& menu = kit::panel(canvas, "upgrade menu").at(kMenuAt).size(kMenuSize);
+  kit::text(menu, "title").at({0, 240}).size({700, 110}).value("Upgrades").fontSize(80);
   struct Row {
     const char* name;
     const char* title;
@@ -206,32 +206,36 @@ void buildInterface(World& w, boatPlayer& player) {
   };
   for (const Row& r : rows) {
     std::string name = r.name;
-    kit::text(menu, name + " title", vec2(-250, r.y + 45), vec2(380, 90), r.title, 64);
-    *r.levelLabel = kit::text(menu, name + " level", vec2(-250, r.y - 45), vec2(380, 90), r.level, 60).get<Text>();
-    GameObject& buy = kit::button(menu, name + " button", vec2(220, r.y), vec2(340, 150), r.price);
-    buy.get<Button>()->bind(player, r.buy);
-    GameObject& price = buy.transform().child(0).gameObject().setName(name + " price");
-    *r.priceLabel = price.get<Text>();
+    kit::text(menu, name + " title").at({-250, r.y + 45}).size({380, 90}).value(r.title).fontSize(64);
+    *r.levelLabel =
+        kit::text(menu, name + " level").at({-250, r.y - 45}).size({380, 90}).value(r.level).fontSize(60).get<Text>();
+    auto buy =
+        kit::button(menu, name + " button").at({220, r.y}).size({340, 150}).label(r.price).onClick(player, r.buy);
+    *r.priceLabel = buy.labelObject().setName(name + " price").get<Text>();
   }
-  GameObject& close = kit::button(menu, "close button", vec2(400, 250), vec2(110, 110), "X", kit::colours::buttonRed);
-  close.get<Button>()->bind(player, &boatPlayer::close);
+  kit::button(menu, "close button")
+      .at({400, 250})
+      .size({110, 110})
+      .label("X")
+      .colour(kit::colours::buttonRed)
+      .onClick(player, &boatPlayer::close);
   menu.setActive(false);
   player.upgradeMenu = &menu;
 
-  GameObject& win = kit::panel(canvas, "win menu", vec2(0, 200), vec2(900, 400));
-  kit::text(win, "title", vec2(0, 0), vec2(860, 300), "Level Complete!", 110);
+  GameObject& win = kit::panel(canvas, "win menu").at({0, 200}).size({900, 400});
+  kit::text(win, "title").size({860, 300}).value("Level Complete!").fontSize(110);
   win.setActive(false);
   player.winMenu = &win;
 
   // The boat has no restart of its own and leaves the time scale at 0, so the way out
   // reloads the scene and starts time again.
-  kit::Dialog fail = kit::dialog(canvas, "fail text", "Crashed!", "Try again", kit::colours::buttonRed);
-  fail.button->gameObject().setName("restart button");
-  fail.button->onClick.push_back([] {
-    Time::setTimeScale(1);
-    runners::restartScene();
-  });
-  player.failText = fail.root;
+  auto fail =
+      kit::dialog(canvas, "fail text").title("Crashed!").button("Try again", kit::colours::buttonRed).onClick([] {
+        Time::setTimeScale(1);
+        runners::restartScene();
+      });
+  fail.buttonObject().setName("restart button");
+  player.failText = fail;
 }
 
 void buildLevel(World& w, const Layout& l) {
@@ -243,7 +247,7 @@ void buildLevel(World& w, const Layout& l) {
   player.pasController = &buildDock(w, l, p);
   buildZones(w, l, p);
 
-  kit::camera(w, l.boatStart + kCameraOffset, l.boatStart + vec3(0, 0, 1.5f), &boat);
+  kit::camera(w).at(l.boatStart + kCameraOffset).lookAt(l.boatStart + vec3(0, 0, 1.5f)).follow(boat);
   // The count aboard floats over the boat, facing the camera, without turning with it.
   vec3 textAt = l.boatStart + kCapacityTextOffset;
   GameObject& label = w.create("capacity text").at(textAt);
@@ -254,9 +258,9 @@ void buildLevel(World& w, const Layout& l) {
   player.capacityText = &mesh;
   label.add<FollowCamera>(boat);
 
-  player.winPar =
-      &kit::confetti(w, "win particles", {0, 1, 0}, kit::colours::coin, &boat,
-                     {.lifetime = 1.5f, .size = 0.25f, .coneAngle = 25, .gravity = 0.6f, .unscaledTime = false});
+  player.winPar = kit::confetti(boat, "win particles")
+                      .at({0, 1, 0})
+                      .look({.lifetime = 1.5f, .size = 0.25f, .coneAngle = 25, .gravity = 0.6f, .unscaledTime = false});
 
   buildInterface(w, player);
 }

@@ -131,12 +131,12 @@ balljumpPlayer& buildRunner(World& w) {
       &balljumpPlayer::b11, &balljumpPlayer::b12, &balljumpPlayer::b13, &balljumpPlayer::b14, &balljumpPlayer::b15};
   for (int i = 0; i < kBalls; ++i) {
     vec3 at{0, kBall / 2 + kStackStep * static_cast<float>(i), 0};
-    GameObject& ball = kit::shape(w, "ball", Mesh::sphere, at, vec3(kBall), colours[i % 3], &runner);
+    GameObject& ball = kit::shape(runner, "ball").mesh(Mesh::sphere).at(at).size(kBall).material(colours[i % 3]);
     ball.setActive(i == 0);
     player.*balls[i] = &ball;
   }
   player.destroyPar = gates::burstEffect("block burst", kit::colours::coin);
-  player.winPar = &kit::confetti(w, "winPar", {0, 1, 1}, kit::colours::coin, &runner);
+  player.winPar = kit::confetti(runner, "winPar").at({0, 1, 1});
   return player;
 }
 
@@ -145,17 +145,19 @@ void buildTrack(World& w, const Track& track) {
   vec3 centre{0, 0, (kTrackFromZ + endZ) / 2};
   float length = endZ - kTrackFromZ;
   gates::trackGround(w, kTrackFromZ, endZ, kTrackWidth, track.ground, kit::colours::grass);
-  GameObject& band = w.create("ground").setTag("ground").at(centre);
-  band.add<BoxCollider>(vec3(kTrackWidth, kGroundBandDepth, length), vec3(0, kGroundBandTop - kGroundBandDepth / 2, 0))
-      .isTrigger = true;
+  kit::zone(w, "ground")
+      .tag("ground")
+      .at(centre)
+      .size({kTrackWidth, kGroundBandDepth, length})
+      .centre({0, kGroundBandTop - kGroundBandDepth / 2, 0});
 
   MaterialRef block = kit::material("block", kit::colours::coin);
   MaterialRef wc = kit::material("wc", kit::colours::dark);
   for (const Piece& p : track.pieces) {
     if (p.kind == Block) {
-      kit::triggerBox(w, "block", "bluff", {0, kBlockSize.y / 2, p.z}, kBlockSize, block);
+      kit::triggerBox(w, "block").tag("bluff").at({0, kBlockSize.y / 2, p.z}).size(kBlockSize).material(block);
     } else if (p.kind == Wc) {
-      kit::triggerBox(w, "wall", "wc", {0, kWcSize.y / 2, p.z}, kWcSize, wc);
+      kit::triggerBox(w, "wall").tag("wc").at({0, kWcSize.y / 2, p.z}).size(kWcSize).material(wc);
     } else {
       const GateLook& look = kGates[p.kind];
       vec3 size = kGateSize + vec3(0, p.high ? kHighGateHeight : kLowGateHeight, 0);
@@ -171,16 +173,21 @@ void buildInterface(World& w, balljumpPlayer& player) {
   GameObject& tapArea = createPinnedElement(ui, "jumpButton", vec2(0), Canvas::kReferenceSize);
   tapArea.add<Image>().colour = {0, 0, 0, 0};
   tapArea.add<Button>().bind(player, &balljumpPlayer::jump);
-  player.levelText = kit::text(ui, "levelText", {0, 820}, {900, 140}, "", 80).get<Text>();
-  player.scoreText = kit::text(ui, "scoreText", {0, 680}, {900, 140}, "", 100, kit::colours::coin).get<Text>();
-  GameObject& hint = kit::text(ui, "beginButton", {0, -560}, {900, 160}, "TAP TO JUMP", 90, kit::colours::dark);
-  player.beginButton = &hint;
-  kit::Dialog win = kit::dialog(ui, "winButton", "WELL DONE!", "NEXT", kit::colours::buttonGreen);
-  win.button->bind(player, &balljumpPlayer::next);
-  player.winButton = win.root;
-  kit::Dialog fail = kit::dialog(ui, "failButton", "TRY AGAIN", "RESTART", kit::colours::buttonRed);
-  fail.button->bind(player, &balljumpPlayer::restart);
-  player.failButton = fail.root;
+  player.levelText = kit::text(ui, "levelText").at({0, 820}).size({900, 140}).fontSize(80).get<Text>();
+  player.scoreText =
+      kit::text(ui, "scoreText").at({0, 680}).size({900, 140}).fontSize(100).colour(kit::colours::coin).get<Text>();
+  player.beginButton = kit::text(ui, "beginButton")
+                           .at({0, -560})
+                           .size({900, 160})
+                           .value("TAP TO JUMP")
+                           .fontSize(90)
+                           .colour(kit::colours::dark);
+  player.winButton =
+      kit::dialog(ui, "winButton").title("WELL DONE!").button("NEXT").onClick(player, &balljumpPlayer::next);
+  player.failButton = kit::dialog(ui, "failButton")
+                          .title("TRY AGAIN")
+                          .button("RESTART", kit::colours::buttonRed)
+                          .onClick(player, &balljumpPlayer::restart);
 }
 
 void buildBalljump(World& w, const Track& track) {
@@ -188,8 +195,7 @@ void buildBalljump(World& w, const Track& track) {
   buildTrack(w, track);
   balljumpPlayer& player = buildRunner(w);
   player.needed = track.needed;
-  GameObject& camera = kit::camera(w, kCameraAt, kCameraLooksAt, &player.gameObject());
-  camera.add<balljumpCamera>();
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLooksAt).follow(player.gameObject()).add<balljumpCamera>();
   buildInterface(w, player);
 }
 

@@ -59,32 +59,50 @@ struct Palette {
   MaterialRef petal = kit::material("petal", {0.98f, 0.5f, 0.75f, 1});
 };
 
-GameObject& part(World& w, const char* name, GameObject& parent, Mesh mesh, vec3 at, vec3 size, const MaterialRef& m) {
-  return kit::shape(w, name, mesh, at, size, m, &parent);
-}
-
 GameObject& group(World& w, const char* name, GameObject& parent) { return w.create(name, &parent); }
 
+// The pieces of the stages, in the runner's space.
+kit::ShapeBuilder stem(GameObject& parent, const Palette& c) {
+  return kit::shape(parent, "stem")
+      .mesh(Mesh::cylinder)
+      .at({0, kPotTop + 0.45f, 0})
+      .size({0.08f, 0.45f, 0.08f})
+      .material(c.stem);
+}
+
+void twoLeaves(GameObject& parent, const Palette& c) {
+  kit::shape(parent, "left")
+      .mesh(Mesh::sphere)
+      .at({-0.24f, kPotTop + 0.55f, 0})
+      .size({0.44f, 0.08f, 0.2f})
+      .material(c.leaf);
+  kit::shape(parent, "right")
+      .mesh(Mesh::sphere)
+      .at({0.24f, kPotTop + 0.7f, 0})
+      .size({0.44f, 0.08f, 0.2f})
+      .material(c.leaf);
+}
+
 void buildStages(World& w, GameObject& runner, flowerPlayer& player, const Palette& c) {
-  const vec3 stemSize{0.08f, 0.45f, 0.08f};
-  const vec3 stemAt{0, kPotTop + 0.45f, 0};
-  player.branch = &part(w, "branch", runner, Mesh::cylinder, stemAt, stemSize, c.stem);
-  player.leaf = &part(w, "leaf", runner, Mesh::sphere, {0.2f, kPotTop + 0.5f, 0}, {0.34f, 0.07f, 0.16f}, c.leaf);
+  player.branch = stem(runner, c).object().setName("branch");
+  player.leaf = kit::shape(runner, "leaf")
+                    .mesh(Mesh::sphere)
+                    .at({0.2f, kPotTop + 0.5f, 0})
+                    .size({0.34f, 0.07f, 0.16f})
+                    .material(c.leaf);
   GameObject& leaves = group(w, "leaf2", runner);
-  part(w, "left", leaves, Mesh::sphere, {-0.24f, kPotTop + 0.55f, 0}, {0.44f, 0.08f, 0.2f}, c.leaf);
-  part(w, "right", leaves, Mesh::sphere, {0.24f, kPotTop + 0.7f, 0}, {0.44f, 0.08f, 0.2f}, c.leaf);
+  twoLeaves(leaves, c);
   player.leaf2 = &leaves;
 
   GameObject& budding = group(w, "flower", runner);
-  part(w, "stem", budding, Mesh::cylinder, stemAt, stemSize, c.stem);
-  part(w, "bud", budding, Mesh::sphere, kHead, {0.26f, 0.34f, 0.26f}, c.bud);
+  stem(budding, c);
+  kit::shape(budding, "bud").mesh(Mesh::sphere).at(kHead).size({0.26f, 0.34f, 0.26f}).material(c.bud);
   player.flower = &budding;
 
   GameObject& head = group(w, "flower2", runner);
-  part(w, "stem", head, Mesh::cylinder, stemAt, stemSize, c.stem);
-  part(w, "left", head, Mesh::sphere, {-0.24f, kPotTop + 0.55f, 0}, {0.44f, 0.08f, 0.2f}, c.leaf);
-  part(w, "right", head, Mesh::sphere, {0.24f, kPotTop + 0.7f, 0}, {0.44f, 0.08f, 0.2f}, c.leaf);
-  part(w, "centre", head, Mesh::sphere, kHead, vec3(0.26f), c.centre);
+  stem(head, c);
+  twoLeaves(head, c);
+  kit::shape(head, "centre").mesh(Mesh::sphere).at(kHead).size(0.26f).material(c.centre);
   player.flower2 = &head;
 
   // Petals open one by one around the centre, facing the camera behind the runner.
@@ -95,8 +113,8 @@ void buildStages(World& w, GameObject& runner, flowerPlayer& player, const Palet
   for (int i = 0; i < kPetals; ++i) {
     float a = glm::radians(90.0f + 40.0f * static_cast<float>(i));
     vec3 at = kHead + vec3(kPetalRing * glm::cos(a), kPetalRing * glm::sin(a), 0.02f);
-    GameObject& p = part(w, "petal", runner, Mesh::sphere, at, {0.22f, 0.22f, 0.06f}, c.petal);
-    player.*petals[i] = &p;
+    player.*petals[i] =
+        kit::shape(runner, "petal").mesh(Mesh::sphere).at(at).size({0.22f, 0.22f, 0.06f}).material(c.petal);
   }
 }
 
@@ -104,12 +122,16 @@ flowerPlayer& buildRunner(World& w, const Palette& c) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   flowerPlayer& player = runner.add<flowerPlayer>();
   player.rb = runner.get<Rigidbody>();
-  part(w, "pot", runner, Mesh::cylinder, {0, kPotTop / 2, 0}, {0.7f, kPotTop / 2, 0.7f}, c.pot);
-  part(w, "soil", runner, Mesh::cylinder, {0, kPotTop, 0}, {0.62f, 0.02f, 0.62f}, c.soil);
+  kit::shape(runner, "pot")
+      .mesh(Mesh::cylinder)
+      .at({0, kPotTop / 2, 0})
+      .size({0.7f, kPotTop / 2, 0.7f})
+      .material(c.pot);
+  kit::shape(runner, "soil").mesh(Mesh::cylinder).at({0, kPotTop, 0}).size({0.62f, 0.02f, 0.62f}).material(c.soil);
   buildStages(w, runner, player, c);
   player.waterParticle = gates::burstEffect("water splash", kit::colours::water);
   player.scissorsParticle = gates::burstEffect("cut leaves", c.leaf->colour);
-  player.winParticle = &kit::confetti(w, "winParticle", {0, 1, 0.5f}, kit::colours::coin, &runner);
+  player.winParticle = kit::confetti(runner, "winParticle").at({0, 1, 0.5f});
   return player;
 }
 
@@ -123,18 +145,17 @@ void buildTrack(World& w, const Track& track) {
 void buildInterface(World& w, flowerPlayer& player) {
   GameObject& ui = kit::canvas(w);
   player.joystick = &kit::joystick(ui);
-  player.levelText = kit::text(ui, "levelText", {0, 820}, {900, 140}, "", 80).get<Text>();
-  GameObject& begin = kit::button(ui, "beginButton", {0, -560}, {620, 190}, "START");
-  begin.get<Button>()->bind(player, &flowerPlayer::begin);
-  player.beginButton = &begin;
-  kit::Dialog win = kit::dialog(ui, "winButton", "", "NEXT", kit::colours::buttonGreen);
-  win.button->bind(player, &flowerPlayer::next);
-  player.winButton = win.root;
-  player.finishText = win.title->get<Text>();
+  player.levelText = kit::text(ui, "levelText").at({0, 820}).size({900, 140}).fontSize(80).get<Text>();
+  player.beginButton = kit::button(ui, "beginButton")
+                           .at({0, -560})
+                           .size({620, 190})
+                           .label("START")
+                           .onClick(player, &flowerPlayer::begin);
+  auto win = kit::dialog(ui, "winButton").button("NEXT").onClick(player, &flowerPlayer::next);
+  player.winButton = win;
+  player.finishText = win.titleObject().get<Text>();
   // The flower always arrives somehow: the panel exists but nothing shows it.
-  GameObject& fail = kit::panel(ui, "failButton", vec2(0), {900, 800});
-  fail.setActive(false);
-  player.failButton = &fail;
+  player.failButton = kit::panel(ui, "failButton").size({900, 800}).hidden();
 }
 
 void buildFlower(World& w, const Track& track) {
@@ -142,7 +163,7 @@ void buildFlower(World& w, const Track& track) {
   kit::sun(w);
   buildTrack(w, track);
   flowerPlayer& player = buildRunner(w, c);
-  kit::camera(w, kCameraAt, kCameraLooksAt, &player.gameObject());
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLooksAt).follow(player.gameObject());
   buildInterface(w, player);
 }
 

@@ -125,9 +125,12 @@ void buildVehicles(World& w, GameObject& runner, getarmyPlayer& player) {
   for (const Vehicle& v : kVehicles) {
     GameObject& vehicle = w.create(v.name, &runner);
     for (const Part& p : v.parts)
-      kit::shape(w, "part", p.mesh, p.at, p.size, materials[static_cast<size_t>(p.colour)], &vehicle)
-          .transform()
-          .setLocalEulerAngles(p.turn);
+      kit::shape(vehicle, "part")
+          .mesh(p.mesh)
+          .at(p.at)
+          .size(p.size)
+          .rotated(p.turn)
+          .material(materials[static_cast<size_t>(p.colour)]);
     player.*v.field = &vehicle;
     vehicle.setActive(v.field == &getarmyPlayer::catapult);
   }
@@ -141,7 +144,7 @@ getarmyPlayer& buildRunner(World& w, const Track& track) {
   player.goodPar = gates::burstEffect("good burst", kit::colours::good);
   player.badPar = gates::burstEffect("bad burst", kit::colours::bad);
   player.whitePar = gates::burstEffect("white burst", kit::colours::white, 12);
-  player.winPar = &kit::confetti(w, "winPar", {0, 1.5f, 1}, kit::colours::coin, &runner);
+  player.winPar = kit::confetti(runner, "winPar").at({0, 1.5f, 1});
   return player;
 }
 
@@ -158,8 +161,7 @@ void buildArmy(World& w, const Track& track) {
   getarmyPlayer& player = buildRunner(w, track);
   GameObject& rig = w.create("camera rig");
   rig.add<getgunFollow>().player = &player.gameObject();
-  GameObject& camera = kit::camera(w, kCameraAt, kCameraLooksAt);
-  camera.setParent(&rig);
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLooksAt).object().setParent(&rig);
   GameObject& ui = kit::canvas(w);
   player.joystick = &kit::joystick(ui);
 }

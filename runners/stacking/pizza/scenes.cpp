@@ -61,7 +61,7 @@ constexpr vec2 kLevelTextSize{900, 140};
 constexpr vec2 kBeginAt{0, -700};
 constexpr vec2 kButtonSize{600, 200};
 
-// --- materials and the one builder the kit lacks ---
+// --- materials ---
 
 struct Palette {
   MaterialRef ground = kit::material("track", kit::colours::track);
@@ -81,12 +81,10 @@ struct Palette {
   MaterialRef table = kit::material("table", {0.55f, 0.35f, 0.2f, 1});
 };
 
-// An undrawn tagged trigger, taller and wider than what it shows, so that the runner and its
-// whole stack pass through it; the visuals go below it.
-GameObject& zone(World& w, const char* tag, vec3 pos, vec3 box, vec3 boxCentre) {
-  GameObject& o = w.create(tag).setTag(tag).at(pos);
-  o.add<BoxCollider>(box, boxCentre).isTrigger = true;
-  return o;
+// Track triggers are undrawn zones, taller and wider than what they show, so that the runner
+// and its whole stack pass through them; the visuals go below them.
+kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
+  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
 }
 
 // --- the runner ---
@@ -108,8 +106,11 @@ void addToppings(World& w, GameObject& pizza, pizzaPizza& p, const Palette& c) {
     group.atLocal(vec3(0, 0.05f, 0));
     for (int i = 0; i < 3; ++i) {
       float a = glm::radians(k.angle + 25.0f * static_cast<float>(i));
-      kit::shape(w, "piece", Mesh::cylinder, {0.26f * glm::sin(a), 0, 0.26f * glm::cos(a)}, {0.14f, 0.015f, 0.14f},
-                 *k.material, &group);
+      kit::shape(group, "piece")
+          .mesh(Mesh::cylinder)
+          .at({0.26f * glm::sin(a), 0, 0.26f * glm::cos(a)})
+          .size({0.14f, 0.015f, 0.14f})
+          .material(*k.material);
     }
     group.setActive(false);
     p.*k.field = &group;
@@ -120,23 +121,23 @@ playerPizza& buildRunner(World& w, const Palette& c) {
   GameObject& runner = runners::runnerObject(w, kPlayerBox);
   playerPizza& player = runner.add<playerPizza>();
 
-  kit::shape(w, "body", Mesh::capsule, {0, 0.8f, 0}, {0.6f, 0.8f, 0.6f}, c.body, &runner);
-  kit::shape(w, "head", Mesh::sphere, {0, 1.85f, 0}, vec3(0.45f), c.skin, &runner);
-  kit::shape(w, "tray", Mesh::cube, kTrayAt, {0.95f, 0.04f, 0.95f}, c.tray, &runner);
+  kit::shape(runner, "body").mesh(Mesh::capsule).at({0, 0.8f, 0}).size({0.6f, 0.8f, 0.6f}).material(c.body);
+  kit::shape(runner, "head").mesh(Mesh::sphere).at({0, 1.85f, 0}).size(0.45f).material(c.skin);
+  kit::shape(runner, "tray").at(kTrayAt).size({0.95f, 0.04f, 0.95f}).material(c.tray);
 
   Ref<GameObject>* slots[] = {&player.p1, &player.p2, &player.p3, &player.p4, &player.p5};
   for (int i = 0; i < 5; ++i) {
     GameObject& pizza = w.create("p" + str(i + 1), &runner);
     pizza.atLocal(kTrayAt + vec3(0, 0.06f + kStackStep * static_cast<float>(i), 0));
     pizza.add<BoxCollider>(vec3(0.8f, 0.08f, 0.8f)).isTrigger = true;
-    kit::shape(w, "dough", Mesh::cylinder, vec3(0), {0.82f, 0.025f, 0.82f}, c.dough, &pizza);
-    kit::shape(w, "sauce", Mesh::cylinder, {0, 0.02f, 0}, {0.68f, 0.012f, 0.68f}, c.sauce, &pizza);
+    kit::shape(pizza, "dough").mesh(Mesh::cylinder).size({0.82f, 0.025f, 0.82f}).material(c.dough);
+    kit::shape(pizza, "sauce").mesh(Mesh::cylinder).at({0, 0.02f, 0}).size({0.68f, 0.012f, 0.68f}).material(c.sauce);
     addToppings(w, pizza, pizza.add<pizzaPizza>(), c);
     pizza.setActive(false);
     *slots[i] = &pizza;
   }
 
-  kit::camera(w, kCameraAt, kCameraLookAt).setParent(&runner);
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt).object().setParent(&runner);
 
   player.winPar = &runners::winConfetti(w, "winPar", kConfettiAt, &runner);
   return player;
@@ -149,19 +150,21 @@ void buildTrack(World& w, const Track& track, playerPizza& player, const Palette
   float length = coinsEnd + kTrackEndAfterCoins + 10;
   float middle = length / 2 - 10;
   c.ground->colour = track.ground;
-  kit::shape(w, "ground", Mesh::cube, {0, -0.05f, middle}, {2 * kTrackHalfWidth, 0.1f, length}, c.ground);
+  kit::shape(w, "ground").at({0, -0.05f, middle}).size({2 * kTrackHalfWidth, 0.1f, length}).material(c.ground);
   for (float side : {-1.0f, 1.0f})
-    kit::shape(w, "rail", Mesh::cube, {side * (kTrackHalfWidth + 0.1f), 0.15f, middle}, {0.2f, 0.3f, length}, c.rail);
+    kit::shape(w, "rail")
+        .at({side * (kTrackHalfWidth + 0.1f), 0.15f, middle})
+        .size({0.2f, 0.3f, length})
+        .material(c.rail);
 
   for (vec2 at : track.good) {
-    GameObject& pizza = zone(w, "good", {at.x, 0, at.y}, {0.9f, 2, 0.9f}, {0, 1, 0});
-    kit::shape(w, "dough", Mesh::cylinder, {0, 0.5f, 0}, {0.9f, 0.03f, 0.9f}, c.dough, &pizza);
-    kit::shape(w, "sauce", Mesh::cylinder, {0, 0.53f, 0}, {0.74f, 0.012f, 0.74f}, c.sauce, &pizza);
-    kit::shape(w, "stand", Mesh::cylinder, {0, 0.24f, 0}, {0.2f, 0.24f, 0.2f}, c.rail, &pizza);
+    GameObject& pizza = zone(w, "good", {at.x, 0, at.y}, {0.9f, 2, 0.9f});
+    kit::shape(pizza, "dough").mesh(Mesh::cylinder).at({0, 0.5f, 0}).size({0.9f, 0.03f, 0.9f}).material(c.dough);
+    kit::shape(pizza, "sauce").mesh(Mesh::cylinder).at({0, 0.53f, 0}).size({0.74f, 0.012f, 0.74f}).material(c.sauce);
+    kit::shape(pizza, "stand").mesh(Mesh::cylinder).at({0, 0.24f, 0}).size({0.2f, 0.24f, 0.2f}).material(c.rail);
   }
-  for (vec2 at : track.bad) {
-    kit::triggerBox(w, "bad", "bad", {at.x, 0.5f, at.y}, {0.9f, 1, 0.9f}, c.bad);
-  }
+  for (vec2 at : track.bad)
+    kit::triggerBox(w, "bad").tag("bad").at({at.x, 0.5f, at.y}).size({0.9f, 1, 0.9f}).material(c.bad);
 
   struct Zone {
     const char* tag;
@@ -173,26 +176,26 @@ void buildTrack(World& w, const Track& track, playerPizza& player, const Palette
                         {"olive", track.oliveZ, &c.olive},
                         {"pepper", track.pepperZ, &c.pepper}};
   for (const Zone& z : zones) {
-    GameObject& gate = zone(w, z.tag, {0, 0, z.z}, {2 * kTrackHalfWidth, 4, 1.5f}, {0, 2, 0});
-    kit::shape(w, "pad", Mesh::cube, {0, 0.01f, 0}, {2 * kTrackHalfWidth, 0.02f, 1.5f}, *z.material, &gate);
+    GameObject& gate = zone(w, z.tag, {0, 0, z.z}, {2 * kTrackHalfWidth, 4, 1.5f});
+    kit::shape(gate, "pad").at({0, 0.01f, 0}).size({2 * kTrackHalfWidth, 0.02f, 1.5f}).material(*z.material);
     for (float side : {-1.0f, 1.0f})
-      kit::shape(w, "post", Mesh::cube, {side * kTrackHalfWidth, 1.5f, 0}, {0.15f, 3, 0.15f}, *z.material, &gate);
-    kit::shape(w, "arch", Mesh::cube, {0, 3, 0}, {2 * kTrackHalfWidth + 0.15f, 0.15f, 0.15f}, *z.material, &gate);
+      kit::shape(gate, "post").at({side * kTrackHalfWidth, 1.5f, 0}).size({0.15f, 3, 0.15f}).material(*z.material);
+    kit::shape(gate, "arch").at({0, 3, 0}).size({2 * kTrackHalfWidth + 0.15f, 0.15f, 0.15f}).material(*z.material);
   }
 
-  GameObject& finish = zone(w, "finish", {0, 0, track.finishZ}, {2 * kTrackHalfWidth, 4, 0.6f}, {0, 2, 0});
-  kit::shape(w, "finish line", Mesh::cube, {0, 0.01f, 0}, {2 * kTrackHalfWidth, 0.02f, 0.6f}, c.finish, &finish);
+  GameObject& finish = zone(w, "finish", {0, 0, track.finishZ}, {2 * kTrackHalfWidth, 4, 0.6f});
+  kit::shape(finish, "finish line").at({0, 0.01f, 0}).size({2 * kTrackHalfWidth, 0.02f, 0.6f}).material(c.finish);
 
   for (int i = 0; i < track.coins; ++i) {
     float z = track.finishZ + kFirstCoinAfter + kCoinGap * static_cast<float>(i);
-    GameObject& coin = zone(w, "coin", {0, 0, z}, {2 * kTrackHalfWidth, 4, 0.5f}, {0, 2, 0});
-    kit::shape(w, "bar", Mesh::cube, {0, 0.02f, 0}, {2 * kTrackHalfWidth, 0.04f, 0.5f}, c.coin, &coin);
-    kit::billboard(w, "coin", "coin", {kTrackHalfWidth + 0.6f, 0.6f, 0}, 0.9f, &coin);
+    GameObject& coin = zone(w, "coin", {0, 0, z}, {2 * kTrackHalfWidth, 4, 0.5f});
+    kit::shape(coin, "bar").at({0, 0.02f, 0}).size({2 * kTrackHalfWidth, 0.04f, 0.5f}).material(c.coin);
+    kit::billboard(coin, "coin").sprite("coin").at({kTrackHalfWidth + 0.6f, 0.6f, 0}).size(0.9f);
   }
 
   GameObject& table = w.create("firstTable").at({kTrackHalfWidth + 1.4f, 0, track.finishZ + kFirstCoinAfter});
-  kit::shape(w, "top", Mesh::cube, {0, 0.9f, 0}, {1.4f, 0.1f, 1.4f}, c.table, &table);
-  kit::shape(w, "leg", Mesh::cube, {0, 0.45f, 0}, {0.2f, 0.9f, 0.2f}, c.table, &table);
+  kit::shape(table, "top").at({0, 0.9f, 0}).size({1.4f, 0.1f, 1.4f}).material(c.table);
+  kit::shape(table, "leg").at({0, 0.45f, 0}).size({0.2f, 0.9f, 0.2f}).material(c.table);
   player.firstTable = &table;
 }
 
@@ -201,17 +204,16 @@ void buildTrack(World& w, const Track& track, playerPizza& player, const Palette
 void buildInterface(World& w, playerPizza& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = &kit::joystick(canvas);
-  player.levelText = kit::text(canvas, "levelText", kLevelTextAt, kLevelTextSize, "", 96).get<Text>();
+  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
+  player.beginButton = kit::button(canvas, "beginButton")
+                           .at(kBeginAt)
+                           .size(kButtonSize)
+                           .label("Start")
+                           .onClick(player, &playerPizza::begin);
 
-  GameObject& begin = kit::button(canvas, "beginButton", kBeginAt, kButtonSize, "Start");
-  begin.get<Button>()->bind(player, &playerPizza::begin);
-  player.beginButton = &begin;
-
-  kit::Dialog win = kit::dialog(canvas, "winButton", "", "Next", kit::colours::orange);
-  win.title->setName("finalScoreText");
-  player.finalScoreText = win.title->get<Text>();
-  win.button->bind(player, &playerPizza::next);
-  player.winButton = win.root;
+  auto win = kit::dialog(canvas, "winButton").button("Next", kit::colours::orange).onClick(player, &playerPizza::next);
+  player.finalScoreText = win.titleObject().setName("finalScoreText").get<Text>();
+  player.winButton = win;
 }
 
 void buildScene(World& w, const Track& track) {

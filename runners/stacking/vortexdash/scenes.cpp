@@ -89,18 +89,23 @@ Template gateSparkle() {
 
 void buildGround(World& w, const Palette& pal) {
   const float midZ = kTrackLength / 2 - 10;
-  kit::shape(w, "grass", Mesh::cube, {0, -0.2f, midZ}, {60, 0.2f, kTrackLength + 60}, pal.grass);
-  kit::shape(w, "track", Mesh::cube, {0, -0.05f, midZ}, {kTrackWidth, 0.1f, kTrackLength}, pal.track);
+  kit::shape(w, "grass").at({0, -0.2f, midZ}).size({60, 0.2f, kTrackLength + 60}).material(pal.grass);
+  kit::shape(w, "track").at({0, -0.05f, midZ}).size({kTrackWidth, 0.1f, kTrackLength}).material(pal.track);
   for (float side : {-1.0f, 1.0f})
-    kit::shape(w, "rail", Mesh::cube, {side * (kTrackWidth / 2 + 0.15f), 0.1f, midZ}, {0.3f, 0.3f, kTrackLength},
-               pal.rail);
+    kit::shape(w, "rail")
+        .at({side * (kTrackWidth / 2 + 0.15f), 0.1f, midZ})
+        .size({0.3f, 0.3f, kTrackLength})
+        .material(pal.rail);
   // Painted on the track: flat, with no sides to show as seams.
   constexpr int kMarks = 18;
   for (int i = 0; i < kMarks; ++i)
     for (float x : {-1.2f, 1.2f})
-      kit::shape(w, "lane mark", Mesh::plane, {x, 0, -6.0f + 4.0f * i}, {0.008f, 1, 0.16f}, pal.white)
-          .get<MeshRenderer>()
-          ->decalLayer = 1;
+      kit::shape(w, "lane mark")
+          .mesh(Mesh::plane)
+          .at({x, 0, -6.0f + 4.0f * i})
+          .size({0.008f, 1, 0.16f})
+          .material(pal.white)
+          .decalLayer(1);
 }
 
 // Windmills turned by Rotate, giant wheels by carWheel, coins circling posts by coinRotate.
@@ -108,53 +113,66 @@ void buildDecoration(World& w, const Palette& pal) {
   for (float z : {6.0f, 28.0f, 50.0f})
     for (float side : {-1.0f, 1.0f}) {
       float x = side * 6;
-      kit::shape(w, "windmill post", Mesh::cylinder, {x, 2, z}, {0.35f, 2, 0.35f}, pal.white);
+      kit::shape(w, "windmill post").mesh(Mesh::cylinder).at({x, 2, z}).size({0.35f, 2, 0.35f}).material(pal.white);
       GameObject& blades = w.create("windmill blades").at({x, 4, z - 0.3f});
       auto& spin = blades.add<Rotate>();
       spin.speed = 1;
       spin.eulerAngles = {0, 0, side * 90};
-      kit::shape(w, "blade", Mesh::cube, vec3(0), {3.2f, 0.35f, 0.08f}, pal.rail, &blades);
-      kit::shape(w, "blade", Mesh::cube, vec3(0), {0.35f, 3.2f, 0.08f}, pal.rail, &blades);
+      kit::shape(blades, "blade").size({3.2f, 0.35f, 0.08f}).material(pal.rail);
+      kit::shape(blades, "blade").size({0.35f, 3.2f, 0.08f}).material(pal.rail);
     }
   for (float side : {-1.0f, 1.0f}) {
     // Its forward axis lies across the track, so its turn shows from the camera.
     GameObject& wheel = w.create("giant wheel").at({side * 5, 1.3f, kFinishZ}).rotated({0, -90, 0});
     wheel.add<carWheel>().speed = 120;
-    kit::shape(w, "tyre", Mesh::cylinder, vec3(0), {2.4f, 0.25f, 2.4f}, pal.dark, &wheel).rotated({0, 0, 90});
+    // The tyre's axis and the spokes' turns lie along the wheel's forward axis.
+    kit::shape(wheel, "tyre").mesh(Mesh::cylinder).size({2.4f, 0.25f, 2.4f}).rotated({90, 0, 0}).material(pal.dark);
     for (float a : {0.0f, 60.0f, 120.0f})
-      kit::shape(w, "spoke", Mesh::cube, {0, 0, side * 0.3f}, {0.15f, 2.1f, 0.2f}, pal.gold, &wheel).rotated({a, 0, 0});
+      kit::shape(wheel, "spoke")
+          .at({0, 0, side * 0.3f})
+          .size({0.2f, 2.1f, 0.15f})
+          .rotated({0, 0, a})
+          .material(pal.gold);
   }
   for (float z : {20.0f, 42.0f})
     for (float side : {-1.0f, 1.0f}) {
-      GameObject& post =
-          kit::shape(w, "coin post", Mesh::cylinder, {side * 5.2f, 0.6f, z}, {0.3f, 0.6f, 0.3f}, pal.white);
+      GameObject& post = kit::shape(w, "coin post")
+                             .mesh(Mesh::cylinder)
+                             .at({side * 5.2f, 0.6f, z})
+                             .size({0.3f, 0.6f, 0.3f})
+                             .material(pal.white);
       for (float dz : {-1.1f, 1.1f})
-        kit::billboard(w, "gold coin", "coin", {side * 5.2f, 1.5f, z + dz}, 0.7f).add<coinRotate>().target = post;
+        kit::billboard(w, "gold coin")
+            .sprite("coin")
+            .at({side * 5.2f, 1.5f, z + dz})
+            .size(0.7f)
+            .add<coinRotate>()
+            .target = post;
     }
 }
 
 void buildGate(World& w, const Gate& g, const Palette& pal) {
   const MaterialRef& m = std::string_view(g.tag) == "trigger" ? pal.orange : pal.blue;
-  GameObject& gate = w.create(g.tag).setTag(g.tag).at({0, 0, g.z});
-  gate.add<BoxCollider>(vec3(kTrackWidth, 2.5f, 0.4f), vec3(0, 1.25f, 0)).isTrigger = true;
-  kit::shape(w, "gate floor", Mesh::cube, {0, 0.01f, 0}, {kTrackWidth, 0.02f, 1.2f}, m, &gate);
+  GameObject& gate =
+      kit::zone(w, g.tag).tag(g.tag).at({0, 0, g.z}).size({kTrackWidth, 2.5f, 0.4f}).centre({0, 1.25f, 0});
+  kit::shape(gate, "gate floor").at({0, 0.01f, 0}).size({kTrackWidth, 0.02f, 1.2f}).material(m);
   for (float side : {-1.0f, 1.0f})
-    kit::shape(w, "gate post", Mesh::cube, {side * (kTrackWidth / 2 + 0.1f), 1.25f, 0}, {0.3f, 2.5f, 0.3f}, m, &gate);
-  kit::shape(w, "gate bar", Mesh::cube, {0, 2.5f, 0}, {kTrackWidth + 0.5f, 0.3f, 0.3f}, m, &gate);
+    kit::shape(gate, "gate post").at({side * (kTrackWidth / 2 + 0.1f), 1.25f, 0}).size({0.3f, 2.5f, 0.3f}).material(m);
+  kit::shape(gate, "gate bar").at({0, 2.5f, 0}).size({kTrackWidth + 0.5f, 0.3f, 0.3f}).material(m);
 }
 
 void buildFinish(World& w, const Palette& pal) {
-  GameObject& finish = w.create("Finish").setTag("Finish").at({0, 0, kFinishZ});
-  finish.add<BoxCollider>(vec3(kTrackWidth, 2.5f, 0.4f), vec3(0, 1.25f, 0)).isTrigger = true;
-  kit::shape(w, "finish line", Mesh::cube, {0, 0.01f, 0}, {kTrackWidth, 0.02f, kFinishDepth}, pal.finish, &finish);
+  GameObject& finish =
+      kit::zone(w, "Finish").tag("Finish").at({0, 0, kFinishZ}).size({kTrackWidth, 2.5f, 0.4f}).centre({0, 1.25f, 0});
+  kit::shape(finish, "finish line").at({0, 0.01f, 0}).size({kTrackWidth, 0.02f, kFinishDepth}).material(pal.finish);
 }
 
 void buildObject(World& w, const Palette& pal, vec3 at, int32_t color, bool round, GameObject& hole,
                  GameObject& runner) {
   const char* name = color == kVortexOrange ? "orange object" : "blue object";
   const MaterialRef& m = color == kVortexOrange ? pal.orange : pal.blue;
-  GameObject& o = round ? kit::ball(w, name, at + vec3(0, 0.05f, 0), kObjectSize + 0.1f, m)
-                        : kit::box(w, name, at, vec3(kObjectSize), m);
+  GameObject& o = round ? kit::ball(w, name).at(at + vec3(0, 0.05f, 0)).size(kObjectSize + 0.1f).material(m)
+                        : kit::box(w, name).at(at).size(kObjectSize).material(m);
   o.setTag("coin");
   auto& body = o.add<Rigidbody>();
   body.isKinematic = true;
@@ -181,9 +199,12 @@ Runner buildRunner(World& w, const Palette& pal) {
   player.goodPar = gateSparkle();
   // The coloured rim round the hole, level with the tops of the gate floors and the finish
   // strip it passes over: drawn over them.
-  GameObject& rim = kit::shape(w, "propeller", Mesh::cylinder, {0, 0.01f, 0}, {2.3f, 0.01f, 2.3f}, pal.orange, &runner);
-  rim.get<MeshRenderer>()->decalLayer = 1;
-  player.propeller = rim;
+  player.propeller = kit::shape(runner, "propeller")
+                         .mesh(Mesh::cylinder)
+                         .at({0, 0.01f, 0})
+                         .size({2.3f, 0.01f, 2.3f})
+                         .material(pal.orange)
+                         .decalLayer(1);
 
   // The hole's forward axis points up, so its spin turns it flat on the track; in its own
   // axes, z is up.
@@ -193,9 +214,9 @@ Runner buildRunner(World& w, const Palette& pal) {
   vortex.player = runner;
   vortex.orangePref = holeBurst("orange burst", kit::colours::orange);
   vortex.bluePref = holeBurst("blue burst", kit::colours::blue);
-  kit::shape(w, "hole disc", Mesh::cylinder, vec3(0), {1.8f, 0.01f, 1.8f}, pal.dark, &hole).rotated(vec3(0));
+  kit::shape(hole, "hole disc").mesh(Mesh::cylinder).size({1.8f, 0.01f, 1.8f}).rotated({90, 0, 0}).material(pal.dark);
   for (float a : {0.0f, 60.0f, 120.0f})
-    kit::shape(w, "swirl", Mesh::cube, {0, 0, 0.03f}, {0.08f, 0.02f, 1.5f}, pal.white, &hole).rotated({0, a, 0});
+    kit::shape(hole, "swirl").at({0, 0, 0.03f}).size({0.08f, 1.5f, 0.02f}).rotated({0, 0, a}).material(pal.white);
 
   GameObject& zone = w.create("suction", &runner).setTag("wc");
   zone.add<BoxCollider>(kSuctionZone, vec3(0, kSuctionZone.y / 2, 0)).isTrigger = true;
@@ -205,9 +226,8 @@ Runner buildRunner(World& w, const Palette& pal) {
 void buildUi(World& w, vortexdashPlayer& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = kit::joystick(canvas);
-  GameObject& panel = kit::panel(canvas, "failText", {0, 300}, {980, 260});
-  kit::text(panel, "label", vec2(0), {980, 260}, "WRONG COLOR!", 115);
-  panel.setActive(false);
+  GameObject& panel = kit::panel(canvas, "failText").at({0, 300}).size({980, 260}).hidden();
+  kit::text(panel, "label").size({980, 260}).value("WRONG COLOR!").fontSize(115);
   player.failText = panel;
 }
 
@@ -215,7 +235,7 @@ void buildVortexDash(World& w) {
   Palette pal;
   buildGround(w, pal);
   auto [runner, hole, player] = buildRunner(w, pal);
-  kit::camera(w, kCameraAt, kCameraLook, &runner);
+  kit::camera(w).at(kCameraAt).lookAt(kCameraLook).follow(runner);
   kit::sun(w);
 
   for (const Gate& g : kGates) buildGate(w, g, pal);
@@ -234,9 +254,15 @@ void buildVortexDash(World& w) {
   }
 
   // One shower at the finish, on scaled time: the finish leaves the time scale alone.
-  player.winPar = kit::confetti(
-      w, "winPar", {0, 0.5f, kFinishZ + 1}, kit::colours::coin, nullptr,
-      {.rate = 120, .speed = 9, .size = 0.25f, .coneAngle = 40, .gravity = 1, .unscaledTime = false, .showerFor = 1});
+  player.winPar = kit::confetti(w, "winPar")
+                      .at({0, 0.5f, kFinishZ + 1})
+                      .look({.rate = 120,
+                             .speed = 9,
+                             .size = 0.25f,
+                             .coneAngle = 40,
+                             .gravity = 1,
+                             .unscaledTime = false,
+                             .showerFor = 1});
 
   buildDecoration(w, pal);
   buildUi(w, player);
