@@ -212,6 +212,15 @@ ConfettiBuilder ConfettiBuilder::look(const ConfettiLook& look) const {
 ConfettiBuilder confetti(World& w, std::string name) { return shower(w, std::move(name)); }
 ConfettiBuilder confetti(GameObject& parent, std::string name) { return shower(parent, std::move(name)); }
 
+namespace {
+constexpr ConfettiLook kWinShower{.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f};
+}
+
+ConfettiBuilder winConfetti(World& w, std::string name) { return confetti(w, std::move(name)).look(kWinShower); }
+ConfettiBuilder winConfetti(GameObject& parent, std::string name) {
+  return confetti(parent, std::move(name)).look(kWinShower);
+}
+
 ParticleSystem& burst(GameObject& root, Colour colour, int count, const BurstLook& look) {
   auto& p = root.add<ParticleSystem>();
   p.looping = false;

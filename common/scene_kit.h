@@ -10,12 +10,18 @@
 //   kit::text(canvas, "levelText").at({0, 820}).size({900, 140}).value("Level 1").fontSize(80);
 //   kit::button(canvas, "beginButton").at({0, -560}).size({620, 190}).label("START").onClick(player, &P::begin);
 //
-// World builders: shape (drawn, no collider), box (solid cube), triggerBox, ball (sphere collider,
-// size = diameter), zone (an undrawn trigger volume), ground (a slab whose top is at its `at`),
-// camera, sun, confetti. Interface builders (canvas units, 1080 x 1920 portrait, from the
-// parent's centre; each element pins itself to the parent's edges it lies near, so it stays by
-// them on any screen shape): text, panel, icon, button, dialog, joystick. Defaults: cube mesh, size 1, no
-// material (neutral grey); white bold text of size 70; green buttons.
+// World builders: shape (drawn, no collider), box (solid cube), triggerBox, ball (sphere
+// collider, size = diameter), zone (an undrawn trigger volume), ground (a slab whose top is at
+// its `at`), billboard (a picture facing the camera), camera, sun, confetti, winConfetti.
+// Interface builders, in canvas units (1080 x 1920 portrait) from the parent's centre, each
+// pinned to the parent's edges it lies near so that it stays by them on any screen shape: text,
+// panel, icon, button, dialog, joystick.
+// Defaults: cube mesh, size 1, no material (neutral grey); white bold text of size 70; green
+// buttons; gold confetti.
+//
+// Beside it in common/: the level flow (level_flow.h), the count display and stepwise counting
+// (counting.h), the scene rotation (scene_rotation.h), contacts by tag (contacts.h) and
+// effects at a point (effects.h).
 #include <functional>
 #include <optional>
 #include <string>
@@ -224,6 +230,10 @@ class ConfettiBuilder : public Placed<ConfettiBuilder> {
 };
 ConfettiBuilder confetti(World& w, std::string name);
 ConfettiBuilder confetti(GameObject& parent, std::string name);
+// The win panel's effect: a gold shower on unscaled time, since the win usually stops the
+// time scale.
+ConfettiBuilder winConfetti(World& w, std::string name);
+ConfettiBuilder winConfetti(GameObject& parent, std::string name);
 
 // How the pieces of a one-shot burst move.
 struct BurstLook {

@@ -11,6 +11,7 @@
 // its own UnitRules. Classes differ only in those values and in when their checks start.
 #include <vector>
 
+#include "common/effects.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
 
@@ -121,7 +122,7 @@ template <class Unit>
 void checkDeath(Unit& u) {
   if (u.hp > 0 || u.dead) return;
   u.dead = true;
-  if (u.destroyPar) engine::instantiate(u.destroyPar, u.transform().position(), engine::kIdentity);
+  kit::spawnEffect(u.destroyPar, u.transform().position(), engine::kIdentity);
   u.move();
   u.invoke(&Unit::kill, kHideDelay);
 }

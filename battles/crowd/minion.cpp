@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battles/multiply/multiply.h"
+#include "battles/crowd/multiplier_ball.h"
 
 using namespace engine;
 
@@ -22,7 +22,6 @@ const crowd::UnitRules kRules[] = {
 constexpr vec2 kCopyOffsets[] = {{0, 0.25f}, {0, -0.25f}, {0.25f, 0}, {-0.25f, 0}, {0.25f, 0.25f}};
 constexpr int kMinMultiplier = 2;
 constexpr int kMaxMultiplier = 6;
-constexpr const char* kBallTag = "blue";
 
 constexpr float kReleaseZ[] = {22.5f, 21, 19.5f};
 constexpr float kReleaseFirst = 1;
@@ -51,7 +50,7 @@ void minionUnit<S>::update() {
 template <Side S>
 void minionUnit<S>::onTriggerEnter(GameObject& other) {
   crowd::meetFoe(*this, other, rules());
-  if (other.compareTag(kBallTag)) multiplyAt(other);
+  if (other.compareTag(crowd::kBallTag)) multiplyAt(other);
 }
 
 template <Side S>
@@ -68,8 +67,7 @@ void minionUnit<S>::onTriggerExit(GameObject& other) {
 // Hiding the ball ends its contacts, so it serves the first unit that touches it.
 template <Side S>
 void minionUnit<S>::multiplyAt(GameObject& ball) {
-  const multiplyBall* b = ball.get<multiplyBall>();
-  int n = b ? b->multiply : 0;
+  int n = crowd::multiplierOf(ball);
   if (n >= kMinMultiplier && n <= kMaxMultiplier && minion) {
     vec3 here = transform().position();
     for (int i = 0; i < n - 1; ++i) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "runners/common/level_flow.h"
-#include "runners/common/scene_rotation.h"
+#include "battles/crowd/multiplier_ball.h"
+#include "common/level_flow.h"
+#include "common/scene_rotation.h"
 
 using namespace engine;
 
@@ -58,7 +59,7 @@ constexpr float kReload = 0.75f;
 constexpr float kCheckFirst = 1;
 constexpr float kCheckPeriod = 1;
 
-const runners::SceneRotation kRotation{{"multiply2", "multiply3"}, {"multiply", "multiply2", "multiply3"}};
+const kit::SceneRotation kRotation{{"multiply2", "multiply3"}, {"multiply", "multiply2", "multiply3"}};
 
 int spawnerCount(const Ref<GameObject>& spawner, int fallback) {
   const multiplySpawner* s = spawner ? spawner->get<multiplySpawner>() : nullptr;
@@ -70,7 +71,7 @@ int spawnerCount(const Ref<GameObject>& spawner, int fallback) {
 // --- ball ---
 
 void multiplyBall::start() {
-  level = runners::readLevel();
+  level = kit::readLevel();
   path = findWithTag("path");
   int draw = Random::rangeInt(0, kDraws);
   if (level < 1) return;
@@ -97,6 +98,11 @@ void multiplyBall::onTriggerStay(GameObject& other) {
   if (other.compareTag("bluff")) gameObject().setActive(false);
 }
 
+int crowd::multiplierOf(const GameObject& ball) {
+  const multiplyBall* b = ball.get<multiplyBall>();
+  return b ? b->multiply : 0;
+}
+
 // --- aimer ---
 
 void multiplyPath::update() {
@@ -113,7 +119,7 @@ void multiplyPath::onTriggerEnter(GameObject& other) {
 // --- spawners ---
 
 void multiplySpawner::start() {
-  level = runners::readLevel();
+  level = kit::readLevel();
   r = Random::rangeReal(kMinFirstRelease, kMaxFirstRelease);
   if (type == 1) invoke(&multiplySpawner::spawnEnemy, r);
   if (type == 0) invoke(&multiplySpawner::spawn, r);
@@ -144,13 +150,13 @@ void playerMultiply::awake() { Time::setTimeScale(0); }
 
 void playerMultiply::start() {
   checkMinion();
-  level = runners::readLevel();
-  runners::showLevel(levelText, level);
+  level = kit::readLevel();
+  kit::showLevel(levelText, level);
   invokeRepeating(&playerMultiply::checkMinion, kCheckFirst, kCheckPeriod);
 }
 
 void playerMultiply::begin() {
-  runners::hide(beginButton);
+  kit::hide(beginButton);
   Time::setTimeScale(1);
 }
 
@@ -176,10 +182,10 @@ void playerMultiply::checkMinion() {
 
 // The fail is tested first: when both sides run out together the level is lost.
 void playerMultiply::update() {
-  if (ourCount == 0 && !ourObj && !done) runners::failLevel(done, failButton);
-  if (enemyCount == 0 && !enemyObj && !done) runners::winLevel(done, winButton, winPar, level);
+  if (ourCount == 0 && !ourObj && !done) kit::failLevel(done, failButton);
+  if (enemyCount == 0 && !enemyObj && !done) kit::winLevel(done, winButton, winPar, level);
 }
 
-void playerMultiply::next() { runners::loadNext(kRotation, level); }
+void playerMultiply::next() { kit::loadNext(kRotation, level); }
 
-void playerMultiply::restart() { runners::restartScene(); }
+void playerMultiply::restart() { kit::restartScene(); }

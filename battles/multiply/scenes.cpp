@@ -11,8 +11,6 @@
 #include "battles/multiply/multiply.h"
 #include "common/scene_kit.h"
 #include "platform/nav/nav_mesh.h"
-#include "runners/common/runner_scene.h"
-
 using namespace engine;
 
 namespace {
@@ -224,7 +222,7 @@ void buildScene(World& w, const Layout& layout) {
   player.newBall = ball;
   player.enemySpawner = &enemySpawner;
   player.ourSpawner = &ourSpawner;
-  player.winPar = &runners::winConfetti(w, "winPar", kConfettiAt, nullptr);
+  player.winPar = kit::winConfetti(w, "winPar").at(kConfettiAt);
   buildInterface(w, player);
 }
 

@@ -7,7 +7,7 @@
 // own: entering again while one runs adds a second, and both move a unit per interval.
 //
 // A carry stack comes in two forms. The counter form is a game counter shown by a count
-// display (runners::CountDisplay). The item form keeps one object per carried unit, stacked
+// display (kit::CountDisplay). The item form keeps one object per carried unit, stacked
 // at a point on the walker (ItemStack).
 #include <type_traits>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/render/material.h"
 
 namespace idle {
 
@@ -26,5 +27,17 @@ struct FencePushBack {
   // Both at once, for walkers without push operations of their own. True when it pushed.
   bool apply(engine::Transform& walker, const engine::GameObject& other, When phase) const;
 };
+
+// The sides of a rectangular play area, x within +-halfWidth and z within +-halfLength: on
+// each edge an undrawn fence trigger one unit deep, centred on the edge and tagged for its
+// side, and right behind it a low solid wall, since most walkers outrun the fence push.
+struct FencedArea {
+  float halfWidth = 0;
+  float halfLength = 0;
+  float fenceHeight = 3;
+};
+// Fence and wall of the left, right, up and down sides in turn; the walls are named "wall "
+// and the fence's tag.
+void buildFences(engine::World& w, const FencedArea& area, const engine::MaterialRef& wall);
 
 }  // namespace idle

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "idle/common/fence.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/testing/test_world.h"
 
@@ -160,6 +163,41 @@ TEST(FencePushBack, EachTagPushesBackIntoTheAreaByTheStep) {
   EXPECT_EQ(onEntry.side(*fence, When::contactBegins), idle::FenceSide::down);
   EXPECT_TRUE(onEntry.apply(walker->transform(), *fence, When::contactBegins));
   EXPECT_NEAR(walker->transform().position().z, 0.06f, 1e-6f);
+}
+
+TEST(FencedArea, EachEdgeHasItsFenceAndASolidWallRightBehindIt) {
+  TestWorld t;
+  t.build([](World& w) { idle::buildFences(w, {.halfWidth = 5, .halfLength = 9}, nullptr); });
+  struct Case {
+    const char* tag;
+    vec3 outward;
+    float edge;  // distance of the edge from the centre
+    float span;  // length of the edge
+  };
+  const Case cases[] = {{"fenceLeft", {-1, 0, 0}, 5, 18},
+                        {"fenceRight", {1, 0, 0}, 5, 18},
+                        {"fenceUp", {0, 0, 1}, 9, 10},
+                        {"fenceDown", {0, 0, -1}, 9, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    GameObject* fence = t.find(c.tag);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_TRUE(fence->compareTag(c.tag));
+    const BoxCollider& zone = *fence->get<BoxCollider>();
+    EXPECT_TRUE(zone.isTrigger);
+    EXPECT_NEAR(distance(fence->transform().position(), c.outward * c.edge), 0, 1e-5f);
+    vec3 along = vec3(1, 0, 1) - glm::abs(c.outward);
+    EXPECT_FLOAT_EQ(glm::dot(zone.size, along), c.span);
+    float fenceOuterFace = c.edge + glm::dot(zone.size, glm::abs(c.outward)) / 2;
+
+    GameObject* wall = t.find(std::string("wall ") + c.tag);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_FALSE(wall->get<BoxCollider>()->isTrigger);
+    Transform& wt = wall->transform();
+    float wallInnerFace = glm::dot(wt.position(), c.outward) - glm::dot(wt.localScale(), glm::abs(c.outward)) / 2;
+    EXPECT_NEAR(wallInnerFace, fenceOuterFace, 1e-5f);
+    EXPECT_GT(glm::dot(wt.localScale(), along), c.span);  // it closes the corners too
+  }
 }
 
 }  // namespace

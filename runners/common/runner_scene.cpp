@@ -1,6 +1,7 @@
 #include "runners/common/runner_scene.h"
 
-#include "common/scene_kit.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 using namespace engine;
 
@@ -13,11 +14,6 @@ GameObject& runnerObject(World& w, vec3 box, std::string name) {
   body.isKinematic = true;
   body.useGravity = false;
   return runner;
-}
-
-GameObject& winConfetti(World& w, std::string name, vec3 localPosition, GameObject* parent) {
-  kit::ConfettiBuilder shower = parent ? kit::confetti(*parent, std::move(name)) : kit::confetti(w, std::move(name));
-  return shower.at(localPosition).look({.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f});
 }
 
 }  // namespace runners

@@ -12,9 +12,4 @@ namespace runners {
 // (stacked items, their colliders) part of it, so they never touch the runner's own.
 engine::GameObject& runnerObject(engine::World& w, engine::vec3 box, std::string name = "player");
 
-// The win panel's effect: gold confetti shooting upward, hidden until the win shows it. It
-// plays on unscaled time, since the win usually stops the time scale.
-engine::GameObject& winConfetti(engine::World& w, std::string name, engine::vec3 localPosition,
-                                engine::GameObject* parent);
-
 }  // namespace runners

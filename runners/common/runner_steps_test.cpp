@@ -1,25 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <string>
-
 #include "platform/testing/test_world.h"
 #include "platform/ui/ui.h"
-#include "runners/common/level_flow.h"
 #include "runners/common/lockout.h"
 #include "runners/common/runner_motion.h"
-#include "runners/common/scene_rotation.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Scene requests are recorded only for registered names.
-void emptyScene(World&) {}
-SceneRegistration track7{"runner steps track7", emptyScene};
-SceneRegistration sceneOne{"runner steps one", emptyScene};
 
 // A runner wired from the shared pieces in the reference order, with the flags that gate them.
 class Runner : public Behaviour {
@@ -114,81 +104,6 @@ TEST_F(RunnerStepsTest, LockoutIgnoresGuardedContactsUntilTheResetIsDue) {
   EXPECT_TRUE(runner->canTake);
   runner->take();
   EXPECT_EQ(runner->takes, 2);
-}
-
-TEST(LevelFlow, WinRaisesTheLevelReadAtCreationAndStopsTime) {
-  TestWorld t;
-  Ref<GameObject> panel, effect;
-  t.build([&](World& w) {
-    panel = &w.create("panel").setActive(false);
-    effect = &w.create("effect").setActive(false);
-  });
-  EXPECT_EQ(runners::readLevel(), 1);
-  t.setTimeScale(0);
-  int level = runners::openLevel();
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(Time::timeScale(), 1);
-  Prefs::setInt("level", 7);  // another game's win in between does not move this level
-  bool done = false;
-  runners::winLevel(done, panel, effect, level);
-  EXPECT_TRUE(done);
-  EXPECT_TRUE(panel->activeSelf() && effect->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 0);
-  EXPECT_EQ(Prefs::getInt("level"), 2);
-  runners::raiseLevel(std::numeric_limits<int>::max());
-  EXPECT_EQ(Prefs::getInt("level"), std::numeric_limits<int>::max());
-  EXPECT_EQ(runners::levelLabel(12), "Level 12");
-  EXPECT_EQ(runners::levelLabel(-1), "Level -1");
-  EXPECT_EQ(t.errors(), 0);
-}
-
-TEST(LevelFlow, FailShowsThePanelAndRestartReloadsTheActiveScene) {
-  TestWorld t;
-  t.followSceneLoads(false);
-  Ref<GameObject> fail;
-  t.build([&](World& w) { fail = &w.create("fail").setActive(false); }, "runner steps track7");
-  bool done = false;
-  runners::failLevel(done, fail);
-  EXPECT_TRUE(done && fail->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 0);
-  runners::restartScene();
-  t.step();
-  EXPECT_EQ(t.requestedScene(), "runner steps track7");
-}
-
-TEST(SceneRotation, FixedLevelsThenARandomPickFromThePool) {
-  const runners::SceneRotation rule{{"b", "a", "b"}, {"a", "b", "a"}};
-  struct Case {
-    int level;
-    int draw;  // the random integer, when the rule draws one
-    const char* scene;
-  };
-  const Case cases[] = {{-4, -1, ""}, {0, -1, ""}, {1, -1, "b"}, {2, -1, "a"}, {3, -1, "b"},
-                        {4, 0, "a"},  {4, 1, "b"}, {9, 2, "a"},  {9, 3, ""}};
-  for (const Case& c : cases) {
-    TestWorld t;
-    if (c.draw >= 0) Random::scriptInts({c.draw});
-    EXPECT_EQ(runners::sceneFor(rule, c.level), c.scene) << "level " << c.level;
-    Random::clearScript();
-  }
-  // Unscripted, each pool entry comes up with its share.
-  TestWorld t;
-  int counts[2] = {0, 0};
-  for (int i = 0; i < 2000; ++i) ++counts[runners::sceneFor({{}, {"x", "y"}}, 3) == "x" ? 0 : 1];
-  EXPECT_GT(counts[0], 850);
-  EXPECT_GT(counts[1], 850);
-}
-
-TEST(SceneRotation, NextRequestsTheSceneAndNothingBelowLevelOne) {
-  TestWorld t;
-  t.followSceneLoads(false);
-  t.build([](World&) {}, "here");
-  runners::loadNext({{"runner steps one"}, {}}, 0);
-  t.step();
-  EXPECT_EQ(t.requestedScene(), "");
-  runners::loadNext({{"runner steps one"}, {}}, 1);
-  t.step();
-  EXPECT_EQ(t.requestedScene(), "runner steps one");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "idle/carry/boat/boat.h"
 
+#include "common/level_flow.h"
 #include "idle/common/walker.h"
-#include "runners/common/level_flow.h"
 
 using namespace engine;
 
@@ -41,7 +41,7 @@ constexpr Push kReposition[] = {&boatPlayer::repositionLeft, &boatPlayer::reposi
 // --- the boat ---
 
 void boatPlayer::start() {
-  level = runners::readLevel();
+  level = kit::readLevel();
   money = Prefs::getInt(idle::kMoneyKey, 0);
   capacity = Prefs::getInt("capacity", 1);
   movespeed = Prefs::getFloat("speed", 3.5f);
@@ -65,8 +65,8 @@ void boatPlayer::onTriggerEnter(GameObject& other) {
   if (other.compareTag("sell")) releaseChain.enter(*this, currentPas > 0);
   stand.contactBegan(other, upgradeMenu);
   if (other.compareTag("bad")) {
-    runners::show(failText);
-    runners::stopTime();
+    kit::show(failText);
+    kit::stopTime();
   }
 }
 
@@ -98,9 +98,7 @@ void boatPlayer::releasePassenger() {
   });
 }
 
-void boatPlayer::checkPas() {
-  runners::CountDisplay({pas, pas2, pas3, pas4, pas5, pas6}).refreshIncremental(currentPas);
-}
+void boatPlayer::checkPas() { kit::CountDisplay({pas, pas2, pas3, pas4, pas5, pas6}).refreshIncremental(currentPas); }
 
 void boatPlayer::repositionLeft() { fence.push(transform(), idle::FenceSide::left); }
 void boatPlayer::repositionRight() { fence.push(transform(), idle::FenceSide::right); }
@@ -120,8 +118,8 @@ void boatPlayer::close() { idle::UpgradeStand::close(upgradeMenu); }
 void boatPlayer::checkRemaining() {
   if (done || !census.none()) return;
   done = true;
-  runners::showAll({winMenu, winPar});
-  runners::raiseLevel(level);
+  kit::showAll({winMenu, winPar});
+  kit::raiseLevel(level);
   invoke(&boatPlayer::goNext, 2.5f);
 }
 
@@ -135,7 +133,7 @@ void boatPlayer::save() { idle::storeValue(idle::kMoneyKey, money); }
 void boatPassengerController::start() { checkPas(); }
 
 void boatPassengerController::checkPas() {
-  runners::CountDisplay({p, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15}).refreshIncremental(pasCount);
+  kit::CountDisplay({p, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15}).refreshIncremental(pasCount);
 }
 
 // --- obstacles ---

@@ -5,6 +5,7 @@
 // object is left.
 #include <cstdint>
 
+#include "common/counting.h"
 #include "idle/common/carry.h"
 #include "idle/common/census.h"
 #include "idle/common/fence.h"
@@ -13,7 +14,6 @@
 #include "platform/core/engine.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/widgets.h"
-#include "runners/common/counting.h"
 
 class boatPlayer : public engine::Behaviour {
  public:

@@ -4,9 +4,10 @@
 // them has been carried to the drop-off point.
 #include <vector>
 
+#include "common/level_flow.h"
 #include "common/scene_kit.h"
 #include "idle/carry/boat/boat.h"
-#include "runners/common/level_flow.h"
+#include "idle/common/fence.h"
 
 using namespace engine;
 
@@ -15,11 +16,7 @@ namespace {
 // The play area: x from -kHalfWidth to kHalfWidth, z from -kHalfLength to kHalfLength.
 constexpr float kHalfWidth = 8;
 constexpr float kHalfLength = 12;
-constexpr float kFenceDepth = 1;
-constexpr float kWallThickness = 1;
 constexpr float kZoneHeight = 3;
-constexpr float kWallHeight = 1.2f;
-constexpr float kWallY = 0.3f;
 
 constexpr vec3 kBoatHull{1.2f, 0.5f, 2.2f};
 constexpr vec3 kBoatCollider{1.3f, 0.8f, 2.4f};
@@ -148,29 +145,7 @@ void buildZones(World& w, const Layout& l, const Palette& p) {
 
 void buildBounds(World& w, const Palette& p) {
   kit::shape(w, "water").at({0, -0.55f, 0}).size({2 * kHalfWidth + 6, 1, 2 * kHalfLength + 6}).material(p.water);
-  struct Side {
-    const char* tag;
-    vec3 outward;
-    float halfSpan;   // half the area's extent along the side
-    float halfDepth;  // the side's distance from the centre
-  };
-  const Side sides[] = {
-      {"fenceLeft", {-1, 0, 0}, kHalfLength, kHalfWidth},
-      {"fenceRight", {1, 0, 0}, kHalfLength, kHalfWidth},
-      {"fenceUp", {0, 0, 1}, kHalfWidth, kHalfLength},
-      {"fenceDown", {0, 0, -1}, kHalfWidth, kHalfLength},
-  };
-  for (const Side& s : sides) {
-    vec3 along = vec3(1, 0, 1) - glm::abs(s.outward);
-    vec3 fenceSize = glm::abs(s.outward) * kFenceDepth + along * (2 * s.halfSpan) + vec3(0, kZoneHeight, 0);
-    kit::zone(w, s.tag).tag(s.tag).at(s.outward * s.halfDepth).size(fenceSize);
-    // Fences alone cannot hold a walker that is faster than their push, so a solid wall
-    // stands right behind each one.
-    float wallSpan = 2 * (s.halfSpan + kFenceDepth + kWallThickness);
-    vec3 wallSize = glm::abs(s.outward) * kWallThickness + along * wallSpan + vec3(0, kWallHeight, 0);
-    vec3 wallAt = s.outward * (s.halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallY, 0);
-    kit::box(w, std::string("wall ") + s.tag).at(wallAt).size(wallSize).material(p.wall);
-  }
+  idle::buildFences(w, {.halfWidth = kHalfWidth, .halfLength = kHalfLength, .fenceHeight = kZoneHeight}, p.wall);
 }
 
 // The interface: money, the upgrade menu, the win panel and the fail text.
@@ -232,7 +207,7 @@ void buildInterface(World& w, boatPlayer& player) {
   auto fail =
       kit::dialog(canvas, "fail text").title("Crashed!").button("Try again", kit::colours::buttonRed).onClick([] {
         Time::setTimeScale(1);
-        runners::restartScene();
+        kit::restartScene();
       });
   fail.buttonObject().setName("restart button");
   player.failText = fail;

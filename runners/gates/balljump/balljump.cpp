@@ -1,9 +1,10 @@
 #include "runners/gates/balljump/balljump.h"
 
-#include "runners/common/level_flow.h"
+#include "common/effects.h"
+#include "common/level_flow.h"
+#include "common/scene_rotation.h"
 #include "runners/common/lockout.h"
 #include "runners/common/runner_motion.h"
-#include "runners/common/scene_rotation.h"
 #include "runners/gates/common/value_gates.h"
 
 using namespace engine;
@@ -21,29 +22,29 @@ constexpr int kShownBalls = 14;
 constexpr gates::CountGate kBallGates[] = {{"good", 3}, {"good2", 4}, {"good3", 5}, {"bad", -3}};
 constexpr gates::CountGate kWc{"wc", -12};
 
-const runners::SceneRotation kRotation{{"balljump2", "balljump3", "balljump4"},
-                                       {"balljump2", "balljump3", "balljump4", "balljump"}};
+const kit::SceneRotation kRotation{{"balljump2", "balljump3", "balljump4"},
+                                   {"balljump2", "balljump3", "balljump4", "balljump"}};
 
 }  // namespace
 
 void balljumpPlayer::start() {
   // Frozen until the first jump.
-  runners::stopTime();
+  kit::stopTime();
   rb = getComponent<Rigidbody>();
-  level = runners::readLevel();
+  level = kit::readLevel();
   ballCount = 1;  // the scene shows `b` already
-  runners::showLevel(levelText, level);
-  balls_ = runners::CountDisplay({b, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15});
+  kit::showLevel(levelText, level);
+  balls_ = kit::CountDisplay({b, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15});
   balls_.onZero = [this] {
-    runners::stopTime();
-    runners::show(failButton);
+    kit::stopTime();
+    kit::show(failButton);
   };
 }
 
 void balljumpPlayer::jump() {
   if (!began) {
     Time::setTimeScale(1);
-    runners::hide(beginButton);
+    kit::hide(beginButton);
     rb->setVelocity(kJump);
     began = true;
   }
@@ -75,7 +76,7 @@ void balljumpPlayer::onTriggerExit(GameObject& other) {
 }
 
 void balljumpPlayer::countBalls(int delta) {
-  runners::countBy(ballCount, delta, [this] { checkBall(); });
+  kit::countBy(ballCount, delta, [this] { checkBall(); });
 }
 
 void balljumpPlayer::hitBlock(GameObject& block) {
@@ -83,16 +84,16 @@ void balljumpPlayer::hitBlock(GameObject& block) {
   onBlock = true;
   countBalls(-1);
   ++score;
-  gates::spawnEffect(destroyPar, transform().position());
+  kit::spawnEffect(destroyPar, transform().position());
 }
 
 void balljumpPlayer::finish() {
-  runners::stopTime();
+  kit::stopTime();
   if (score >= needed) {
-    runners::showAll({winButton, winPar});
-    runners::raiseLevel(level);
+    kit::showAll({winButton, winPar});
+    kit::raiseLevel(level);
   } else {
-    runners::show(failButton);
+    kit::show(failButton);
   }
 }
 
@@ -103,6 +104,6 @@ void balljumpPlayer::checkBall() {
 
 void balljumpPlayer::resetTakeGood() { canTakeGood = true; }
 
-void balljumpPlayer::next() { runners::loadNext(kRotation, level); }
+void balljumpPlayer::next() { kit::loadNext(kRotation, level); }
 
-void balljumpPlayer::restart() { runners::restartScene(); }
+void balljumpPlayer::restart() { kit::restartScene(); }

@@ -4,10 +4,10 @@
 // point, and the finish compares the points with the level's target.
 #include <cstdint>
 
+#include "common/counting.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/widgets.h"
-#include "runners/common/counting.h"
 
 class balljumpPlayer : public engine::Behaviour {
  public:
@@ -47,7 +47,7 @@ class balljumpPlayer : public engine::Behaviour {
   void hitBlock(engine::GameObject& block);
   void finish();
 
-  runners::CountDisplay balls_;
+  kit::CountDisplay balls_;
 };
 
 // The ball-jump scenes' camera carries it; it does nothing of its own.

@@ -1,7 +1,7 @@
 #pragma once
 // Value gates: trigger objects on a gate runner's track, told apart by their tag and, for
 // component gates, by the value their gate component holds. Count gates are counted with
-// runners::countBy (single steps, a refresh after each), which is what keeps a count
+// kit::countBy (single steps, a refresh after each), which is what keeps a count
 // display exact and lets its zero hook run at the step that reaches 0.
 #include <optional>
 #include <span>
@@ -26,9 +26,5 @@ template <class G>
 G* componentGate(engine::GameObject& touched, std::string_view tag) {
   return touched.compareTag(tag) ? touched.get<G>() : nullptr;
 }
-
-// An effect left to itself at `position`, keeping the rotation its template gives it.
-// Nothing happens for an empty template.
-void spawnEffect(const engine::Template& effect, engine::vec3 position);
 
 }  // namespace gates

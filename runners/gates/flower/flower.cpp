@@ -2,10 +2,11 @@
 
 #include <climits>
 
-#include "runners/common/counting.h"
-#include "runners/common/level_flow.h"
+#include "common/counting.h"
+#include "common/effects.h"
+#include "common/level_flow.h"
+#include "common/scene_rotation.h"
 #include "runners/common/runner_motion.h"
-#include "runners/common/scene_rotation.h"
 #include "runners/gates/common/gate_displays.h"
 #include "runners/gates/common/value_gates.h"
 
@@ -75,11 +76,11 @@ struct Grade {
 };
 constexpr Grade kGrades[] = {{3, "Not bad!"}, {7, "Good job!"}, {INT_MAX, "Nice job!"}};
 
-const runners::SceneRotation kRotation{{"flower2", "flower1", "flower2"}, {"flower1", "flower2"}};
+const kit::SceneRotation kRotation{{"flower2", "flower1", "flower2"}, {"flower1", "flower2"}};
 
 }  // namespace
 
-void flowerPlayer::awake() { level = runners::openLevel(); }
+void flowerPlayer::awake() { level = kit::openLevel(); }
 
 void flowerPlayer::start() {
   flowerCount = 0;
@@ -90,7 +91,7 @@ void flowerPlayer::update() {
   if (!done) desiredPos = runners::steer(transform(), joystick, kSteerSpeed);
   runners::clampX(transform(), kMinX, kMaxX);
   flowerCount = clamp(flowerCount, 0, kTopStage);
-  runners::showLevel(levelText, level);
+  kit::showLevel(levelText, level);
 }
 
 void flowerPlayer::fixedUpdate() {
@@ -105,14 +106,14 @@ void flowerPlayer::onTriggerEnter(GameObject& other) {
 
 void flowerPlayer::grow(GameObject& gate, int delta, const Template& effect) {
   gate.setActive(false);
-  if (effect) instantiate(effect, transform().position() + kEffectOffset, quat(1, 0, 0, 0));
-  runners::countBy(flowerCount, delta, [this] { checkFlower(); });
+  kit::spawnEffect(effect, transform().position() + kEffectOffset, kIdentity);
+  kit::countBy(flowerCount, delta, [this] { checkFlower(); });
 }
 
 void flowerPlayer::finish() {
-  runners::showAll({winParticle, winButton});
-  runners::stopTime();
-  runners::raiseLevel(level);
+  kit::showAll({winParticle, winButton});
+  kit::stopTime();
+  kit::raiseLevel(level);
   for (const Grade& g : kGrades)
     if (flowerCount <= g.upTo) {
       finishText->text = g.text;
@@ -121,11 +122,11 @@ void flowerPlayer::finish() {
 }
 
 void flowerPlayer::begin() {
-  runners::hide(beginButton);
+  kit::hide(beginButton);
   began = true;
 }
 
-void flowerPlayer::next() { runners::loadNext(kRotation, level); }
+void flowerPlayer::next() { kit::loadNext(kRotation, level); }
 
 void flowerPlayer::checkFlower() {
   const Ref<GameObject> items[] = {branch,  leaf,    leaf2,   flower,  flower2, flower3,  flower4,

@@ -1,11 +1,11 @@
 #include "runners/gates/getarmy/getarmy.h"
 
-#include "runners/common/counting.h"
-#include "runners/common/level_flow.h"
+#include "common/contacts.h"
+#include "common/counting.h"
+#include "common/effects.h"
+#include "common/level_flow.h"
 #include "runners/common/runner_motion.h"
 #include "runners/gates/common/gate_displays.h"
-#include "runners/gates/common/value_gates.h"
-
 using namespace engine;
 
 namespace {
@@ -32,7 +32,7 @@ void getarmyPlayer::start() {
 void getarmyPlayer::update() {
   if (!done) desiredPos = runners::steer(transform(), joystick, kSteerSpeed);
   runners::clampX(transform(), kMinX, kMaxX);
-  runners::floorCounter(count, kLowestArmy);
+  kit::floorCounter(count, kLowestArmy);
   if (Input::getKeyDown("p")) world().saveScreenshot();
 }
 
@@ -43,27 +43,36 @@ void getarmyPlayer::fixedUpdate() {
 }
 
 void getarmyPlayer::onTriggerEnter(GameObject& other) {
-  if (other.compareTag("trigger")) {
-    runners::countBy(count, +1, [this] { setArmy(); });
-    other.setActive(false);
-    gateEffects(goodPar);
-  }
-  if (other.compareTag("trigger 2")) {
-    count = count > 2 ? count - 2 : 1;
-    setArmy();
-    other.setActive(false);
-    gateEffects(badPar);
-  }
-  if (other.compareTag("Finish")) {
-    done = true;
-    invoke(&getarmyPlayer::gonext, kNextDelay);
-    runners::show(winPar);
-  }
+  static const kit::TagContact<getarmyPlayer> kContacts[] = {
+      {"trigger", &getarmyPlayer::raise},
+      {"trigger 2", &getarmyPlayer::lower},
+      {"Finish", &getarmyPlayer::finish},
+  };
+  kit::dispatchByTag(*this, kContacts, other);
+}
+
+void getarmyPlayer::raise(GameObject& gate) {
+  kit::countBy(count, +1, [this] { setArmy(); });
+  gate.setActive(false);
+  gateEffects(goodPar);
+}
+
+void getarmyPlayer::lower(GameObject& gate) {
+  count = count > 2 ? count - 2 : 1;
+  setArmy();
+  gate.setActive(false);
+  gateEffects(badPar);
+}
+
+void getarmyPlayer::finish(GameObject&) {
+  done = true;
+  invoke(&getarmyPlayer::gonext, kNextDelay);
+  kit::show(winPar);
 }
 
 void getarmyPlayer::gateEffects(const Template& effect) {
-  gates::spawnEffect(effect, transform().position());
-  gates::spawnEffect(whitePar, transform().position());
+  kit::spawnEffect(effect, transform().position());
+  kit::spawnEffect(whitePar, transform().position());
 }
 
 void getarmyPlayer::setArmy() {

@@ -33,6 +33,9 @@ class getarmyPlayer : public engine::Behaviour {
   void gonext();
 
  private:
+  void raise(engine::GameObject& gate);
+  void lower(engine::GameObject& gate);
+  void finish(engine::GameObject& line);
   void gateEffects(const engine::Template& effect);
 };
 

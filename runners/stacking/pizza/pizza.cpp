@@ -1,9 +1,10 @@
 #include "runners/stacking/pizza/pizza.h"
 
-#include "runners/common/level_flow.h"
+#include "common/contacts.h"
+#include "common/level_flow.h"
+#include "common/scene_rotation.h"
 #include "runners/common/lockout.h"
 #include "runners/common/runner_motion.h"
-#include "runners/common/scene_rotation.h"
 
 using namespace engine;
 
@@ -19,7 +20,7 @@ constexpr int kMultiplierPerCoin = 2;
 constexpr int kMinBonus = 3;
 constexpr int kMaxBonus = 7;
 
-const runners::SceneRotation kRotation{{"pizza", "pizza2"}, {"pizza", "pizza2"}};
+const kit::SceneRotation kRotation{{"pizza", "pizza2"}, {"pizza", "pizza2"}};
 
 struct Topping {
   const char* tag;
@@ -31,29 +32,23 @@ const Topping kToppings[] = {
     {"mushroom", &pizzaPizza::mushroom},
     {"olive", &pizzaPizza::olive},
 };
-
-struct Contact {
-  const char* tag;
-  void (playerPizza::*effect)(GameObject&);
-};
-
 }  // namespace
 
 // --- toppings ---
 
 void pizzaPizza::onTriggerEnter(GameObject& other) {
   for (const Topping& t : kToppings)
-    if (other.compareTag(t.tag)) runners::show(this->*t.object);
+    if (other.compareTag(t.tag)) kit::show(this->*t.object);
 }
 
 void pizzaPizza::resetAll() {
-  for (const Topping& t : kToppings) runners::hide(this->*t.object);
+  for (const Topping& t : kToppings) kit::hide(this->*t.object);
 }
 
 // --- runner controller ---
 
 void playerPizza::start() {
-  level = runners::openLevel();
+  level = kit::openLevel();
   pizzas_.items = {p1, p2, p3, p4, p5};
   pizzas_.onHide = [](int, GameObject& pizza) {
     if (auto* p = pizza.get<pizzaPizza>()) p->resetAll();
@@ -61,8 +56,8 @@ void playerPizza::start() {
 }
 
 void playerPizza::update() {
-  runners::showLevel(levelText, level);
-  runners::floorCounter(pizzaCount);
+  kit::showLevel(levelText, level);
+  kit::floorCounter(pizzaCount);
   if (!done) desiredPos = runners::steer(transform(), joystick, kSteerSpeed);
   runners::clampX(transform(), kMinX, kMaxX);
   checkWin();
@@ -73,24 +68,23 @@ void playerPizza::fixedUpdate() {
 }
 
 void playerPizza::onTriggerEnter(GameObject& other) {
-  static const Contact kContacts[] = {
+  static const kit::TagContact<playerPizza> kContacts[] = {
       {"good", &playerPizza::takeGood},
       {"bad", &playerPizza::hitBad},
       {"finish", &playerPizza::crossFinish},
       {"coin", &playerPizza::giveAtCoin},
   };
-  for (const Contact& c : kContacts)
-    if (other.compareTag(c.tag)) (this->*c.effect)(other);
+  kit::dispatchByTag(*this, kContacts, other);
 }
 
 void playerPizza::takeGood(GameObject& pizza) {
   if (!runners::takeLock(*this, canTake, &playerPizza::takeReset, kTakeLockout)) return;
   pizza.setActive(false);
-  runners::countBy(pizzaCount, +1, [this] { checkPizza(); });
+  kit::countBy(pizzaCount, +1, [this] { checkPizza(); });
 }
 
 void playerPizza::hitBad(GameObject&) {
-  runners::countBy(pizzaCount, -2, [this] { checkPizza(); });
+  kit::countBy(pizzaCount, -2, [this] { checkPizza(); });
 }
 
 void playerPizza::crossFinish(GameObject&) {
@@ -101,28 +95,28 @@ void playerPizza::crossFinish(GameObject&) {
 void playerPizza::giveAtCoin(GameObject&) {
   if (!runners::takeLock(*this, canGive, &playerPizza::giveReset, kGiveLockout)) return;
   multiplier += kMultiplierPerCoin;
-  runners::countBy(pizzaCount, -1, [this] { checkPizza(); });
+  kit::countBy(pizzaCount, -1, [this] { checkPizza(); });
 }
 
 // The win waits until every pizza carried over the line has been handed out.
 void playerPizza::checkWin() {
   if (!finished || done || pizzaCount != 0) return;
   done = true;
-  runners::stopTime();
+  kit::stopTime();
   finalScore = Random::rangeInt(kMinBonus, kMaxBonus + 1) + finalPizza * multiplier;
-  runners::show(winButton);
-  runners::show(winPar);
+  kit::show(winButton);
+  kit::show(winPar);
   finalScoreText->text = "You earned $" + str(finalScore);
-  runners::raiseLevel(level);
-  runners::hide(firstTable);
+  kit::raiseLevel(level);
+  kit::hide(firstTable);
 }
 
 void playerPizza::begin() {
   began = true;
-  runners::hide(beginButton);
+  kit::hide(beginButton);
 }
 
-void playerPizza::next() { runners::loadNext(kRotation, level); }
+void playerPizza::next() { kit::loadNext(kRotation, level); }
 
 void playerPizza::takeReset() { canTake = true; }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The pizza runner: collect pizzas on the track, dress them in the topping zones, cross the
 // finish line and hand every pizza out at the coins for the score.
+#include "common/counting.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "runners/common/counting.h"
 
 // One pizza of the stack on the runner.
 class pizzaPizza : public engine::Behaviour {
@@ -62,5 +62,5 @@ class playerPizza : public engine::Behaviour {
   void giveAtCoin(engine::GameObject& coin);
   void checkWin();
 
-  runners::CountDisplay pizzas_;
+  kit::CountDisplay pizzas_;
 };

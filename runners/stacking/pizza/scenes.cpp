@@ -139,7 +139,7 @@ playerPizza& buildRunner(World& w, const Palette& c) {
 
   kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt).object().setParent(&runner);
 
-  player.winPar = &runners::winConfetti(w, "winPar", kConfettiAt, &runner);
+  player.winPar = kit::winConfetti(runner, "winPar").at(kConfettiAt);
   return player;
 }
 

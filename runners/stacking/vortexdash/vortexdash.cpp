@@ -1,9 +1,11 @@
 #include "runners/stacking/vortexdash/vortexdash.h"
 
+#include "common/contacts.h"
+#include "common/effects.h"
+#include "common/level_flow.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
-#include "runners/common/level_flow.h"
 #include "runners/common/runner_motion.h"
 
 using namespace engine;
@@ -18,13 +20,6 @@ constexpr float kHoleSpin = 125;    // degrees per second
 constexpr float kBurstTilt = 30;    // degrees either way about x and z
 constexpr const char* kScene = "vortex dash";
 constexpr const char* kWinWords = "NICE!";
-
-// The runner's trigger contacts, by the touched object's tag.
-struct PlayerContact {
-  const char* tag;
-  void (*effect)(vortexdashPlayer&, GameObject& touched);
-};
-
 }  // namespace
 
 // --- runner ---
@@ -43,38 +38,36 @@ void vortexdashPlayer::fixedUpdate() {
 }
 
 void vortexdashPlayer::onTriggerEnter(GameObject& other) {
-  static const PlayerContact kContacts[] = {
-      {"trigger", [](vortexdashPlayer& p, GameObject& gate) { p.paint(gate, kVortexOrange); }},
-      {"trigger 2", [](vortexdashPlayer& p, GameObject& gate) { p.paint(gate, kVortexBlue); }},
-      {"Finish", [](vortexdashPlayer& p, GameObject&) { p.finish(); }},
+  static const kit::TagContact<vortexdashPlayer> kContacts[] = {
+      {"trigger", &vortexdashPlayer::paintOrange},
+      {"trigger 2", &vortexdashPlayer::paintBlue},
+      {"Finish", &vortexdashPlayer::finish},
   };
-  for (const PlayerContact& c : kContacts)
-    if (other.compareTag(c.tag)) c.effect(*this, other);
+  kit::dispatchByTag(*this, kContacts, other);
 }
 
+void vortexdashPlayer::paintOrange(GameObject& gate) { paint(gate, kVortexOrange); }
+
+void vortexdashPlayer::paintBlue(GameObject& gate) { paint(gate, kVortexBlue); }
 void vortexdashPlayer::paint(GameObject& gate, int32_t code) {
   gate.setActive(false);
   if (propeller)
     if (auto* r = propeller->get<MeshRenderer>()) r->setMaterial(code == kVortexOrange ? orangeMat : blueMat);
-  if (goodPar) {
-    // The effect keeps the rotation its template gives it; only its place is the runner's.
-    GameObject& effect = instantiate(goodPar);
-    effect.transform().setPosition(transform().position());
-  }
+  kit::spawnEffect(goodPar, transform().position());
   color = code;
 }
 
-void vortexdashPlayer::finish() {
-  runners::show(winPar);
+void vortexdashPlayer::finish(GameObject&) {
+  kit::show(winPar);
   over = true;
-  runners::show(failText);
+  kit::show(failText);
   if (auto* label = failText->getInChildren<Text>(true)) label->text = kWinWords;
   invoke(&vortexdashPlayer::restart, kRestartDelay);
 }
 
 void vortexdashPlayer::failure() {
   over = true;
-  runners::show(failText);
+  kit::show(failText);
   invoke(&vortexdashPlayer::restart, kRestartDelay);
 }
 
@@ -101,17 +94,13 @@ void vortexdashHole::spawnOrangePar() { burst(orangePref); }
 
 void vortexdashHole::spawnBluePar() { burst(bluePref); }
 
-void vortexdashHole::spawnPlusPar() {
-  if (!bluePref) return;
-  GameObject& effect = instantiate(bluePref);
-  effect.transform().setPosition(transform().position());
-}
+void vortexdashHole::spawnPlusPar() { kit::spawnEffect(bluePref, transform().position()); }
 
 void vortexdashHole::burst(const Template& effect) {
   if (!effect) return;
   float x = Random::rangeReal(-kBurstTilt, kBurstTilt);
   float z = Random::rangeReal(-kBurstTilt, kBurstTilt);
-  instantiate(effect, transform().position(), vec3(x, 0, z));
+  kit::spawnEffect(effect, transform().position(), euler(x, 0, z));
 }
 
 // --- swallowable object ---

@@ -36,8 +36,10 @@ class vortexdashPlayer : public engine::Behaviour {
   void restart();
 
  private:
+  void paintOrange(engine::GameObject& gate);
+  void paintBlue(engine::GameObject& gate);
   void paint(engine::GameObject& gate, int32_t code);
-  void finish();
+  void finish(engine::GameObject& line);
 };
 
 class vortexdashHole : public engine::Behaviour {

@@ -1,4 +1,4 @@
-#include "runners/common/counting.h"
+#include "common/counting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "platform/testing/test_world.h"
 
 using namespace engine;
-using runners::CountDisplay;
+using kit::CountDisplay;
 
 namespace {
 
@@ -28,7 +28,7 @@ class CountDisplayTest : public ::testing::Test {
     return s;
   }
   void countTo(int& counter, int target) {
-    runners::countBy(counter, target - counter, [&] { display.refreshIncremental(counter); });
+    kit::countBy(counter, target - counter, [&] { display.refreshIncremental(counter); });
   }
   TestWorld t;
   CountDisplay display;
@@ -86,37 +86,42 @@ TEST_F(CountDisplayTest, ZeroHookRunsAtTheStepThatReachesZeroEvenWhenCountingGoe
   EXPECT_EQ(row(), "00000");
 }
 
-TEST_F(CountDisplayTest, FullRefreshSetsEveryItem) {
+TEST_F(CountDisplayTest, FullRefreshSetsEveryItemAndRunsTheZeroHookOnlyWhereTheFormSaysSo) {
   struct Case {
     int n;
     const char* row;
   };
   const Case cases[] = {{3, "11100"},  {5, "11111"}, {6, "11111"}, {1, "10000"},
-                        {-1, "10000"}, {0, "00000"}, {4, "11110"}};
-  for (const Case& c : cases) {
-    display.refreshFull(c.n);
-    EXPECT_EQ(row(), c.row) << "at " << c.n;
+                        {-1, "10000"}, {0, "00000"}, {4, "11110"}, {0, "00000"}};
+  for (bool hooked : {false, true}) {
+    zeros = 0;
+    display.fullFormRunsZeroHook = hooked;
+    for (const Case& c : cases) {
+      display.refreshFull(c.n);
+      EXPECT_EQ(row(), c.row) << "at " << c.n;
+    }
+    EXPECT_EQ(zeros, hooked ? 2 : 0);
   }
-  EXPECT_EQ(zeros, 1);
+  display.refreshFull(4);
   EXPECT_EQ(display.leadingShown(), 4);
 }
 
 TEST(CounterFloor, RaisesOnlyValuesBelowTheFloor) {
   for (auto [in, out] : {std::pair{-2, 0}, {0, 0}, {3, 3}}) {
     int n = in;
-    runners::floorCounter(n);
+    kit::floorCounter(n);
     EXPECT_EQ(n, out);
   }
   float rate = -0.3f;
-  runners::floorCounter(rate);
+  kit::floorCounter(rate);
   EXPECT_EQ(rate, 0.0f);
 }
 
 TEST(CountBy, ZeroDeltaRefreshesNothing) {
   int n = 4;
   int refreshes = 0;
-  runners::countBy(n, 0, [&] { ++refreshes; });
-  runners::countBy(n, -3, [&] { ++refreshes; });
+  kit::countBy(n, 0, [&] { ++refreshes; });
+  kit::countBy(n, -3, [&] { ++refreshes; });
   EXPECT_EQ(n, 1);
   EXPECT_EQ(refreshes, 3);
 }

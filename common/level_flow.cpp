@@ -1,10 +1,10 @@
-#include "runners/common/level_flow.h"
+#include "common/level_flow.h"
 
 #include <limits>
 
 using namespace engine;
 
-namespace runners {
+namespace kit {
 
 int readLevel() { return Prefs::getInt(kLevelKey, 1); }
 
@@ -46,4 +46,4 @@ void failLevel(bool& done, const Ref<GameObject>& failButton) {
 
 void restartScene() { Scenes::load(Scenes::active()); }
 
-}  // namespace runners
+}  // namespace kit

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
-namespace runners {
+namespace kit {
 
 // The level counter, shared by every level mini-game.
 inline constexpr const char* kLevelKey = "level";
@@ -42,4 +42,4 @@ void failLevel(bool& done, const engine::Ref<engine::GameObject>& failButton);
 // `restart`: loads the scene whose name is the active scene's.
 void restartScene();
 
-}  // namespace runners
+}  // namespace kit

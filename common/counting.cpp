@@ -1,8 +1,8 @@
-#include "runners/common/counting.h"
+#include "common/counting.h"
 
 using namespace engine;
 
-namespace runners {
+namespace kit {
 
 void CountDisplay::set(int item, bool show) {
   GameObject& object = *items[static_cast<size_t>(item - 1)];
@@ -27,7 +27,7 @@ void CountDisplay::refreshFull(int n) {
   int k = size();
   if (n < 0 || n > k) return;
   for (int i = 1; i <= k; ++i) set(i, i <= n);
-  if (n == 0 && onZero) onZero();
+  if (n == 0 && fullFormRunsZeroHook && onZero) onZero();
 }
 
 bool CountDisplay::shown(int item) const {
@@ -42,4 +42,4 @@ int CountDisplay::leadingShown() const {
   return n;
 }
 
-}  // namespace runners
+}  // namespace kit

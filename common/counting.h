@@ -6,7 +6,7 @@
 
 #include "platform/core/engine.h"
 
-namespace runners {
+namespace kit {
 
 // The per-frame floor: a counter below `floor` is raised to it.
 inline void floorCounter(int& counter, int floor = 0) {
@@ -35,8 +35,10 @@ class CountDisplay {
   // item's number from 1.
   std::function<void(int item, engine::GameObject&)> onShow;
   std::function<void(int item, engine::GameObject&)> onHide;
-  // Run by a refresh at N = 0, after item 1 is hidden: where a game hooks its out-of-items rule.
+  // Run by an incremental refresh at N = 0, after item 1 is hidden: where a game hooks its
+  // out-of-items rule. A full refresh runs it only where the game's form says so.
   std::function<void()> onZero;
+  bool fullFormRunsZeroHook = false;
 
   CountDisplay() = default;
   explicit CountDisplay(std::vector<engine::Ref<engine::GameObject>> row) : items(std::move(row)) {}
@@ -47,6 +49,7 @@ class CountDisplay {
   // K shows item K; any other value (negative, above K) changes nothing.
   void refreshIncremental(int n);
   // Every item i shown exactly when i <= N, for N from 0 to K; any other value changes nothing.
+  // At N = 0 the zero hook runs if `fullFormRunsZeroHook`.
   void refreshFull(int n);
 
   // Item i (from 1) is active in the scene.
@@ -58,4 +61,4 @@ class CountDisplay {
   void set(int item, bool show);
 };
 
-}  // namespace runners
+}  // namespace kit

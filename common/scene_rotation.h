@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace runners {
+namespace kit {
 
 struct SceneRotation {
   // Scenes of levels 1, 2, ... in order.
@@ -19,4 +19,4 @@ std::string sceneFor(const SceneRotation& rule, int level);
 // Requests that scene; nothing is loaded when there is none.
 void loadNext(const SceneRotation& rule, int level);
 
-}  // namespace runners
+}  // namespace kit

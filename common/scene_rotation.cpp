@@ -1,10 +1,10 @@
-#include "runners/common/scene_rotation.h"
+#include "common/scene_rotation.h"
 
 #include "platform/core/engine.h"
 
 using namespace engine;
 
-namespace runners {
+namespace kit {
 
 std::string sceneFor(const SceneRotation& rule, int level) {
   if (level < 1) return {};
@@ -22,4 +22,4 @@ void loadNext(const SceneRotation& rule, int level) {
   if (!scene.empty()) Scenes::load(scene);
 }
 
-}  // namespace runners
+}  // namespace kit
