@@ -8,50 +8,22 @@ namespace {
 
 constexpr float kLabelHeight = 0.45f;  // of a button's height
 
-GameObject& create(World& w, std::string name) { return w.create(std::move(name)); }
-GameObject& create(GameObject& parent, std::string name) { return parent.world().create(std::move(name), &parent); }
-
-template <class Where>
-ShapeBuilder drawn(Where& where, std::string name, Mesh mesh) {
-  GameObject& o = create(where, std::move(name));
+ShapeBuilder drawn(Where where, std::string name, Mesh mesh) {
+  GameObject& o = where.create(std::move(name));
   o.add<MeshRenderer>(mesh);
   return ShapeBuilder(o);
 }
 
-template <class Where>
-ShapeBuilder boxed(Where& where, std::string name, bool trigger) {
+ShapeBuilder boxed(Where where, std::string name, bool trigger) {
   ShapeBuilder b = drawn(where, std::move(name), Mesh::cube);
   b.add<BoxCollider>().isTrigger = trigger;
   return b;
 }
 
-template <class Where>
-ShapeBuilder rounded(Where& where, std::string name) {
+ShapeBuilder rounded(Where where, std::string name) {
   ShapeBuilder b = drawn(where, std::move(name), Mesh::sphere);
   b.add<SphereCollider>(0.5f);
   return b;
-}
-
-template <class Where>
-BillboardBuilder pictured(Where& where, std::string name) {
-  GameObject& o = create(where, std::move(name));
-  o.add<SpriteRenderer>("", colours::white).billboard = true;
-  return BillboardBuilder(o);
-}
-
-template <class Where>
-ZoneBuilder volume(Where& where, std::string name) {
-  GameObject& o = create(where, std::move(name));
-  o.add<BoxCollider>().isTrigger = true;
-  return ZoneBuilder(o);
-}
-
-template <class Where>
-ConfettiBuilder shower(Where& where, std::string name) {
-  GameObject& o = create(where, std::move(name));
-  o.rotated({-90, 0, 0});  // in world axes: the cone points up whatever carries it
-  o.add<ParticleSystem>();
-  return ConfettiBuilder(o).colour(colours::coin).look({}).hidden();
 }
 
 }  // namespace
@@ -66,11 +38,6 @@ MaterialRef chequered(std::string name, vec2 squares) {
 
 // --- world objects ---
 
-ShapeBuilder ShapeBuilder::mesh(Mesh mesh) const {
-  object_->get<MeshRenderer>()->mesh = mesh;
-  return *this;
-}
-
 ShapeBuilder ShapeBuilder::size(vec3 size) const {
   object_->scaled(size);
   return *this;
@@ -81,55 +48,32 @@ ShapeBuilder ShapeBuilder::material(const MaterialRef& m) const {
   return *this;
 }
 
-ShapeBuilder ShapeBuilder::decalLayer(int layer) const {
-  object_->get<MeshRenderer>()->decalLayer = layer;
-  return *this;
-}
-
 ShapeBuilder ShapeBuilder::trigger() const {
   if (auto* c = object_->get<Collider>()) c->isTrigger = true;
   return *this;
 }
 
-ShapeBuilder shape(World& w, std::string name) { return drawn(w, std::move(name), Mesh::cube); }
-ShapeBuilder shape(GameObject& parent, std::string name) { return drawn(parent, std::move(name), Mesh::cube); }
-ShapeBuilder box(World& w, std::string name) { return boxed(w, std::move(name), false); }
-ShapeBuilder box(GameObject& parent, std::string name) { return boxed(parent, std::move(name), false); }
-ShapeBuilder triggerBox(World& w, std::string name) { return boxed(w, std::move(name), true); }
-ShapeBuilder triggerBox(GameObject& parent, std::string name) { return boxed(parent, std::move(name), true); }
-ShapeBuilder ball(World& w, std::string name) { return rounded(w, std::move(name)); }
-ShapeBuilder ball(GameObject& parent, std::string name) { return rounded(parent, std::move(name)); }
-
-BillboardBuilder BillboardBuilder::sprite(std::string sprite) const {
-  object_->get<SpriteRenderer>()->sprite = std::move(sprite);
-  return *this;
-}
+ShapeBuilder shape(Where where, std::string name) { return drawn(where, std::move(name), Mesh::cube); }
+ShapeBuilder box(Where where, std::string name) { return boxed(where, std::move(name), false); }
+ShapeBuilder triggerBox(Where where, std::string name) { return boxed(where, std::move(name), true); }
+ShapeBuilder ball(Where where, std::string name) { return rounded(where, std::move(name)); }
 
 BillboardBuilder BillboardBuilder::size(float size) const {
   object_->scaled(size);
   return *this;
 }
 
-BillboardBuilder BillboardBuilder::tint(Colour tint) const {
-  object_->get<SpriteRenderer>()->colour = tint;
-  return *this;
+BillboardBuilder billboard(Where where, std::string name) {
+  GameObject& o = where.create(std::move(name));
+  o.add<SpriteRenderer>("", colours::white).billboard = true;
+  return BillboardBuilder(o);
 }
 
-BillboardBuilder billboard(World& w, std::string name) { return pictured(w, std::move(name)); }
-BillboardBuilder billboard(GameObject& parent, std::string name) { return pictured(parent, std::move(name)); }
-
-ZoneBuilder ZoneBuilder::size(vec3 size) const {
-  object_->get<BoxCollider>()->size = size;
-  return *this;
+ZoneBuilder zone(Where where, std::string name) {
+  GameObject& o = where.create(std::move(name));
+  o.add<BoxCollider>().isTrigger = true;
+  return ZoneBuilder(o);
 }
-
-ZoneBuilder ZoneBuilder::centre(vec3 centre) const {
-  object_->get<BoxCollider>()->center = centre;
-  return *this;
-}
-
-ZoneBuilder zone(World& w, std::string name) { return volume(w, std::move(name)); }
-ZoneBuilder zone(GameObject& parent, std::string name) { return volume(parent, std::move(name)); }
 
 GroundBuilder GroundBuilder::at(vec3 topCentre) const {
   object_->at(topCentre - vec3(0, 0.5f, 0));
@@ -190,11 +134,6 @@ GameObject& sun(World& w) {
 
 // --- effects ---
 
-ConfettiBuilder ConfettiBuilder::colour(Colour colour) const {
-  object_->get<ParticleSystem>()->startColour = colour;
-  return *this;
-}
-
 ConfettiBuilder ConfettiBuilder::look(const ConfettiLook& look) const {
   auto& p = *object_->get<ParticleSystem>();
   p.emissionRate = look.rate;
@@ -209,17 +148,18 @@ ConfettiBuilder ConfettiBuilder::look(const ConfettiLook& look) const {
   return *this;
 }
 
-ConfettiBuilder confetti(World& w, std::string name) { return shower(w, std::move(name)); }
-ConfettiBuilder confetti(GameObject& parent, std::string name) { return shower(parent, std::move(name)); }
+ConfettiBuilder confetti(Where where, std::string name) {
+  GameObject& o = where.create(std::move(name));
+  o.rotated({-90, 0, 0});  // in world axes: the cone points up whatever carries it
+  o.add<ParticleSystem>();
+  return ConfettiBuilder(o).colour(colours::coin).look({}).hidden();
+}
 
 namespace {
 constexpr ConfettiLook kWinShower{.rate = 80, .lifetime = 2.5f, .size = 0.15f, .coneAngle = 40, .gravity = 0.6f};
 }
 
-ConfettiBuilder winConfetti(World& w, std::string name) { return confetti(w, std::move(name)).look(kWinShower); }
-ConfettiBuilder winConfetti(GameObject& parent, std::string name) {
-  return confetti(parent, std::move(name)).look(kWinShower);
-}
+ConfettiBuilder winConfetti(Where where, std::string name) { return confetti(where, std::move(name)).look(kWinShower); }
 
 ParticleSystem& burst(GameObject& root, Colour colour, int count, const BurstLook& look) {
   auto& p = root.add<ParticleSystem>();
@@ -271,26 +211,6 @@ GameObject& canvas(World& w, std::string name) {
   return o;
 }
 
-TextBuilder TextBuilder::value(std::string text) const {
-  label().text = std::move(text);
-  return *this;
-}
-
-TextBuilder TextBuilder::fontSize(float size) const {
-  label().fontSize = size;
-  return *this;
-}
-
-TextBuilder TextBuilder::colour(Colour colour) const {
-  label().colour = colour;
-  return *this;
-}
-
-TextBuilder TextBuilder::align(TextAlign alignment) const {
-  label().alignment = alignment;
-  return *this;
-}
-
 TextBuilder text(GameObject& parent, std::string name) {
   GameObject& o = createPinnedElement(parent, std::move(name), vec2(0), vec2(100));
   auto& t = o.add<Text>();
@@ -300,32 +220,12 @@ TextBuilder text(GameObject& parent, std::string name) {
   return TextBuilder(o);
 }
 
-PanelBuilder PanelBuilder::colour(Colour colour) const {
-  object_->get<Image>()->colour = colour;
-  return *this;
-}
-
-PanelBuilder PanelBuilder::sprite(std::string sprite) const {
-  object_->get<Image>()->sprite = std::move(sprite);
-  return *this;
-}
-
 PanelBuilder panel(GameObject& parent, std::string name) {
   GameObject& o = createPinnedElement(parent, std::move(name), vec2(0), vec2(100));
   auto& image = o.add<Image>();
   image.colour = colours::panel;
   image.sprite = "rounded";
   return PanelBuilder(o);
-}
-
-IconBuilder IconBuilder::sprite(std::string sprite) const {
-  object_->get<Image>()->sprite = std::move(sprite);
-  return *this;
-}
-
-IconBuilder IconBuilder::tint(Colour tint) const {
-  object_->get<Image>()->colour = tint;
-  return *this;
 }
 
 IconBuilder icon(GameObject& parent, std::string name) {

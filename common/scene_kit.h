@@ -15,7 +15,7 @@
 // its `at`), billboard (a picture facing the camera), camera, sun, confetti, winConfetti.
 // Interface builders, in canvas units (1080 x 1920 portrait) from the parent's centre, each
 // pinned to the parent's edges it lies near so that it stays by them on any screen shape: text,
-// panel, icon, button, dialog, joystick.
+// panel, icon, button, dialog, joystick, and levelPanels for a level game's win and fail panels.
 // Defaults: cube mesh, size 1, no material (neutral grey); white bold text of size 70; green
 // buttons; gold confetti.
 //
@@ -103,7 +103,31 @@ class Handle {
  protected:
   explicit Handle(GameObject& object) : object_(&object) {}
   Self self() const { return static_cast<const Self&>(*this); }
+  // Writes one field of one of the object's components. An object the kit did not build may
+  // lack it: that is logged as an error, so a scene test fails on it.
+  template <class C, class V>
+  Self set(V C::*field, V value) const {
+    if (C* c = object_->template get<C>())
+      c->*field = std::move(value);
+    else
+      engine::Log::error("scene kit: \"" + object_->name() + "\" has no component for this setting");
+    return self();
+  }
   GameObject* object_;
+};
+
+// Where a new world object goes: into the world as a scene root, or under a parent object.
+class Where {
+ public:
+  Where(World& w) : world_(&w) {}
+  Where(GameObject& parent) : world_(&parent.world()), parent_(&parent) {}
+  template <class S>
+  Where(const Handle<S>& parent) : Where(parent.object()) {}
+  GameObject& create(std::string name) const { return world_->create(std::move(name), parent_); }
+
+ private:
+  World* world_;
+  GameObject* parent_ = nullptr;
 };
 
 // A world object: `at` and `rotated` are local under a parent, world values for a root.
@@ -132,7 +156,7 @@ class Placed : public Handle<Self> {
 class ShapeBuilder : public Placed<ShapeBuilder> {
  public:
   explicit ShapeBuilder(GameObject& object) : Placed(object) {}
-  ShapeBuilder mesh(engine::Mesh mesh) const;
+  ShapeBuilder mesh(engine::Mesh mesh) const { return set(&engine::MeshRenderer::mesh, mesh); }
   ShapeBuilder size(vec3 size) const;
   ShapeBuilder size(float uniform) const { return size(vec3(uniform)); }
   ShapeBuilder material(const MaterialRef& m) const;
@@ -140,42 +164,36 @@ class ShapeBuilder : public Placed<ShapeBuilder> {
   ShapeBuilder trigger() const;
   // Drawn over surfaces of lower layers where they meet at the same depth (rings, decals,
   // finish strips, pads).
-  ShapeBuilder decalLayer(int layer) const;
+  ShapeBuilder decalLayer(int layer) const { return set(&engine::MeshRenderer::decalLayer, layer); }
 };
-ShapeBuilder shape(World& w, std::string name);
-ShapeBuilder shape(GameObject& parent, std::string name);
+ShapeBuilder shape(Where where, std::string name);
 // A cube with a box collider filling it.
-ShapeBuilder box(World& w, std::string name);
-ShapeBuilder box(GameObject& parent, std::string name);
+ShapeBuilder box(Where where, std::string name);
 // The same, its collider a trigger.
-ShapeBuilder triggerBox(World& w, std::string name);
-ShapeBuilder triggerBox(GameObject& parent, std::string name);
+ShapeBuilder triggerBox(Where where, std::string name);
 // A sphere with a sphere collider filling it; size(d) gives the diameter.
-ShapeBuilder ball(World& w, std::string name);
-ShapeBuilder ball(GameObject& parent, std::string name);
+ShapeBuilder ball(Where where, std::string name);
 
 // A flat picture facing the camera from every side, `size` units across: pickups and signs in
 // the world. `sprite` names what it shows ("coin", "diamond", "key"; see platform/render/picture.h).
 class BillboardBuilder : public Placed<BillboardBuilder> {
  public:
   explicit BillboardBuilder(GameObject& object) : Placed(object) {}
-  BillboardBuilder sprite(std::string sprite) const;
+  BillboardBuilder sprite(std::string sprite) const { return set(&engine::SpriteRenderer::sprite, std::move(sprite)); }
   BillboardBuilder size(float size) const;
-  BillboardBuilder tint(Colour tint) const;
+  BillboardBuilder tint(Colour tint) const { return set(&engine::SpriteRenderer::colour, tint); }
 };
-BillboardBuilder billboard(World& w, std::string name);
-BillboardBuilder billboard(GameObject& parent, std::string name);
+BillboardBuilder billboard(Where where, std::string name);
 
 // An undrawn trigger volume of `size` around `centre` (both in the object's own axes, centre
 // (0, 0, 0) by default); its object keeps scale 1, so its drawn children keep their sizes.
 class ZoneBuilder : public Placed<ZoneBuilder> {
  public:
   explicit ZoneBuilder(GameObject& object) : Placed(object) {}
-  ZoneBuilder size(vec3 size) const;
-  ZoneBuilder centre(vec3 centre) const;
+  ZoneBuilder size(vec3 size) const { return set(&engine::BoxCollider::size, size); }
+  ZoneBuilder centre(vec3 centre) const { return set(&engine::BoxCollider::center, centre); }
 };
-ZoneBuilder zone(World& w, std::string name);
-ZoneBuilder zone(GameObject& parent, std::string name);
+ZoneBuilder zone(Where where, std::string name);
 
 // A solid slab one unit thick whose top face lies at `at`; size is its extent on x and z.
 class GroundBuilder : public Handle<GroundBuilder> {
@@ -225,15 +243,13 @@ struct ConfettiLook {
 class ConfettiBuilder : public Placed<ConfettiBuilder> {
  public:
   explicit ConfettiBuilder(GameObject& object) : Placed(object) {}
-  ConfettiBuilder colour(Colour colour) const;
+  ConfettiBuilder colour(Colour colour) const { return set(&engine::ParticleSystem::startColour, colour); }
   ConfettiBuilder look(const ConfettiLook& look) const;
 };
-ConfettiBuilder confetti(World& w, std::string name);
-ConfettiBuilder confetti(GameObject& parent, std::string name);
+ConfettiBuilder confetti(Where where, std::string name);
 // The win panel's effect: a gold shower on unscaled time, since the win usually stops the
 // time scale.
-ConfettiBuilder winConfetti(World& w, std::string name);
-ConfettiBuilder winConfetti(GameObject& parent, std::string name);
+ConfettiBuilder winConfetti(Where where, std::string name);
 
 // How the pieces of a one-shot burst move.
 struct BurstLook {
@@ -276,13 +292,10 @@ GameObject& canvas(World& w, std::string name = "canvas");
 class TextBuilder : public Element<TextBuilder> {
  public:
   explicit TextBuilder(GameObject& object) : Element(object) {}
-  TextBuilder value(std::string text) const;
-  TextBuilder fontSize(float size) const;
-  TextBuilder colour(Colour colour) const;
-  TextBuilder align(engine::TextAlign alignment) const;
-
- private:
-  engine::Text& label() const { return *object_->get<engine::Text>(); }
+  TextBuilder value(std::string text) const { return set(&engine::Text::text, std::move(text)); }
+  TextBuilder fontSize(float size) const { return set(&engine::Text::fontSize, size); }
+  TextBuilder colour(Colour colour) const { return set(&engine::Text::colour, colour); }
+  TextBuilder align(engine::TextAlign alignment) const { return set(&engine::Text::alignment, alignment); }
 };
 TextBuilder text(GameObject& parent, std::string name);
 
@@ -290,8 +303,8 @@ TextBuilder text(GameObject& parent, std::string name);
 class PanelBuilder : public Element<PanelBuilder> {
  public:
   explicit PanelBuilder(GameObject& object) : Element(object) {}
-  PanelBuilder colour(Colour colour) const;
-  PanelBuilder sprite(std::string sprite) const;
+  PanelBuilder colour(Colour colour) const { return set(&engine::Image::colour, colour); }
+  PanelBuilder sprite(std::string sprite) const { return set(&engine::Image::sprite, std::move(sprite)); }
 };
 PanelBuilder panel(GameObject& parent, std::string name);
 
@@ -300,8 +313,8 @@ PanelBuilder panel(GameObject& parent, std::string name);
 class IconBuilder : public Element<IconBuilder> {
  public:
   explicit IconBuilder(GameObject& object) : Element(object) {}
-  IconBuilder sprite(std::string sprite) const;
-  IconBuilder tint(Colour tint) const;
+  IconBuilder sprite(std::string sprite) const { return set(&engine::Image::sprite, std::move(sprite)); }
+  IconBuilder tint(Colour tint) const { return set(&engine::Image::colour, tint); }
 };
 IconBuilder icon(GameObject& parent, std::string name);
 
@@ -348,4 +361,20 @@ class DialogBuilder : public Handle<DialogBuilder> {
 };
 DialogBuilder dialog(GameObject& canvas, std::string name);
 
+// The win and fail panels of a level game: dialogs "winButton" and "failButton" whose buttons
+// call the player's `next` and `restart`, held in the player's `winButton` and `failButton`.
+struct LevelPanelTexts {
+  const char* won;
+  const char* next;
+  const char* lost;
+  const char* restart;
+};
+template <class Player>
+void levelPanels(GameObject& canvas, Player& player, const LevelPanelTexts& texts) {
+  player.winButton = dialog(canvas, "winButton").title(texts.won).button(texts.next).onClick(player, &Player::next);
+  player.failButton = dialog(canvas, "failButton")
+                          .title(texts.lost)
+                          .button(texts.restart, colours::buttonRed)
+                          .onClick(player, &Player::restart);
+}
 }  // namespace kit

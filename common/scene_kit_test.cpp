@@ -101,4 +101,10 @@ TEST(SceneKit, ButtonLabelFollowsTheButtonAndDialogsWaitHidden) {
   EXPECT_EQ(clicks, 11);
 }
 
+TEST(SceneKit, ASettingForAComponentTheObjectLacksIsAnError) {
+  TestWorld t;
+  t.build([](World& w) { kit::TextBuilder(w.create("bare")).value("lost"); });
+  EXPECT_EQ(t.errors(), 1);
+}
+
 }  // namespace

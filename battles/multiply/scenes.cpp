@@ -195,12 +195,7 @@ void buildInterface(World& w, playerMultiply& player) {
                            .label("Start")
                            .onClick(player, &playerMultiply::begin);
 
-  player.winButton =
-      kit::dialog(canvas, "winButton").title("You win!").button("Next").onClick(player, &playerMultiply::next);
-  player.failButton = kit::dialog(canvas, "failButton")
-                          .title("You lose")
-                          .button("Restart", kit::colours::buttonRed)
-                          .onClick(player, &playerMultiply::restart);
+  kit::levelPanels(canvas, player, {.won = "You win!", .next = "Next", .lost = "You lose", .restart = "Restart"});
 }
 
 void buildScene(World& w, const Layout& layout) {

@@ -182,12 +182,7 @@ void buildInterface(World& w, balljumpPlayer& player) {
                            .value("TAP TO JUMP")
                            .fontSize(90)
                            .colour(kit::colours::dark);
-  player.winButton =
-      kit::dialog(ui, "winButton").title("WELL DONE!").button("NEXT").onClick(player, &balljumpPlayer::next);
-  player.failButton = kit::dialog(ui, "failButton")
-                          .title("TRY AGAIN")
-                          .button("RESTART", kit::colours::buttonRed)
-                          .onClick(player, &balljumpPlayer::restart);
+  kit::levelPanels(ui, player, {.won = "WELL DONE!", .next = "NEXT", .lost = "TRY AGAIN", .restart = "RESTART"});
 }
 
 void buildBalljump(World& w, const Track& track) {
