@@ -1,0 +1,33 @@
+#include "idle/common/pickup.h"
+
+using namespace engine;
+
+void barberMoney::start() {
+  player = findWithTag(fly.targetTag);
+  invoke(&barberMoney::setFly, fly.delay);
+}
+
+void barberMoney::setFly() { canFly = true; }
+
+// A scene without a target leaves the pickup lying where it was released.
+void barberMoney::update() {
+  if (!player) return;
+  pos = transform().position();
+  vec3 target = player->transform().position();
+  diff = target - pos;
+  if (canFly && glm::dot(diff, diff) < fly.radiusSquared)
+    transform().setPosition(moveTowards(pos, target, fly.speed * Time::deltaTime()));
+}
+
+// A pickup released onto a walker already touches it before it may fly; that contact began
+// too early to count, so one that persists into the flight credits as well.
+void barberMoney::onTriggerEnter(GameObject& other) { collect(other); }
+void barberMoney::onTriggerStay(GameObject& other) { collect(other); }
+
+// Hiding drops the pickup's contacts at once, so it pays exactly once.
+void barberMoney::collect(const GameObject& other) {
+  if (!canFly || !player || !gameObject().activeSelf() || !other.compareTag(fly.targetTag)) return;
+  if (credit) credit(*player);
+  gameObject().setActive(false);
+  destroy(gameObject());
+}
