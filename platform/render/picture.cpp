@@ -96,6 +96,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"toilet", 0x1F6BD},
     {"toilet paper", 0x1F9FB},
     {"barber", 0x1F488},
+    {"trash", 0x1F5D1},
     {"ladder", 0x1FA9C},
     {"ball", 0x26BD},
     {"car", 0x1F697},

@@ -1,0 +1,43 @@
+#include "idle/common/walker_scene.h"
+
+#include "idle/common/pickup.h"
+
+using namespace engine;
+
+namespace idle {
+
+namespace {
+constexpr vec2 kMoneyAt{60, 840};
+}  // namespace
+
+WalkerBody walkerBody(World& w, std::string name, vec3 at, vec3 size) {
+  GameObject& root = w.create(std::move(name)).at(at).setTag("Player");
+  auto& body = root.add<Rigidbody>();
+  body.useGravity = false;
+  body.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
+  root.add<BoxCollider>(size, vec3(0, size.y / 2, 0));
+  GameObject& model = w.create("model", &root);
+  model.add<Animator>();
+  return {root, model};
+}
+
+Template moneyPickup(std::function<void(GameObject& walker)> credit) {
+  return Template{"money", [credit = std::move(credit)](GameObject& root) {
+                    root.add<SphereCollider>(0.35f).isTrigger = true;
+                    kit::billboard(root, "coin").sprite("coin").size(0.7f);
+                    root.add<barberMoney>().credit = credit;
+                  }};
+}
+
+Text& moneyCounter(GameObject& canvas) {
+  kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
+  return *kit::text(canvas, "money text")
+              .at(kMoneyAt + vec2(60, 0))
+              .size({360, 130})
+              .value("0")
+              .fontSize(100)
+              .align(TextAlign::left)
+              .get<Text>();
+}
+
+}  // namespace idle

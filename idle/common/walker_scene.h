@@ -1,0 +1,27 @@
+#pragma once
+// Scene pieces that the top-down idle games build alike: the walker's body, the money pickup
+// and the money counter at the top of the screen.
+#include <functional>
+#include <string>
+
+#include "common/scene_kit.h"
+
+namespace idle {
+
+// A walker's root: tagged "Player", with a dynamic body that solid walls stop but that neither
+// falls nor tips over, and a box collider of `size` standing on the ground. Its looks go under
+// `model`, which holds the animator the animation swap drives.
+struct WalkerBody {
+  engine::GameObject& root;
+  engine::GameObject& model;
+};
+WalkerBody walkerBody(engine::World& w, std::string name, engine::vec3 at, engine::vec3 size);
+
+// A coin to pick up: a fly-in pickup with the game's values left at their defaults, paying the
+// walker it reaches through `credit`.
+engine::Template moneyPickup(std::function<void(engine::GameObject& walker)> credit);
+
+// The balance at the top of the screen with a coin before it; the label the money text writes.
+engine::Text& moneyCounter(engine::GameObject& canvas);
+
+}  // namespace idle
