@@ -63,6 +63,27 @@ void checkTarget(Unit& u, const UnitRules& rules) {
   if (lookForFoe(u, rules) && !u.dead && !u.collided) u.getTarget();
 }
 
+struct Pick {
+  engine::GameObject* object = nullptr;
+  float squaredDistance = 0;
+};
+
+// The nearest of `targets` strictly within the squared radius of `from`, measured to where
+// each one stands now, hidden or not; on equal distances the one met first. None when no
+// target lies within.
+inline Pick nearestWithin(const std::vector<engine::Ref<engine::GameObject>>& targets, engine::vec3 from,
+                          float squaredRadius) {
+  Pick pick;
+  for (const auto& target : targets) {
+    engine::GameObject* t = target.get();
+    if (!t) continue;
+    engine::vec3 d = t->transform().position() - from;
+    float d2 = glm::dot(d, d);
+    if (d2 < squaredRadius && (!pick.object || d2 < pick.squaredDistance)) pick = {t, d2};
+  }
+  return pick;
+}
+
 // `begin`: the nearest target within the radius, measured from the snapshot position to where
 // each target stands now. Each search starts afresh, and one that finds nothing keeps the
 // earlier pick, which the unit goes on walking to (wherever it is now, parked or not).
@@ -71,21 +92,9 @@ void pickAndWalk(Unit& u, const UnitRules& rules) {
   // A search that was under way when the unit died would pull it back from its parking onto
   // the field: switching an agent on puts it on the mesh.
   if (u.dead) return;
-  engine::GameObject* pick = nullptr;
-  float nearest = 0;
-  for (const auto& target : u.targets) {
-    engine::GameObject* t = target.get();
-    if (!t) continue;
-    engine::vec3 d = t->transform().position() - u.pos;
-    float d2 = glm::dot(d, d);
-    if (d2 < rules.searchRadius && (!pick || d2 < nearest)) {
-      pick = t;
-      nearest = d2;
-    }
-  }
-  if (pick) {
-    u.closest = pick;
-    u.distance = nearest;
+  if (Pick pick = nearestWithin(u.targets, u.pos, rules.searchRadius); pick.object) {
+    u.closest = pick.object;
+    u.distance = pick.squaredDistance;
   }
   if (u.agent) {
     u.agent->setEnabled(true);
