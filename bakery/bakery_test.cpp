@@ -1,0 +1,736 @@
+#include "bakery/bakery.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "bakery/board.h"
+#include "bakery/buildings.h"
+#include "platform/physics/collider.h"
+#include "platform/testing/test_world.h"
+#include "platform/ui/ui.h"
+
+using namespace engine;
+using bakery::Good;
+
+namespace {
+
+// Far from every zone and more than 20 units from the mowing field's middle.
+constexpr vec3 kOpenGround{-1, 0, -9};
+
+const std::set<std::string> kRealKeys = {"money",   "moveSpeed",  "cowHay",      "pigHay",   "chickenHay", "dairyMilk",
+                                         "millHay", "burgerMeat", "burgerFlour", "cakeMilk", "cakeFlour",  "cakeEgg"};
+
+// The farm scene, loaded headless with a preset store. Scene loads are only recorded.
+struct Farm {
+  TestWorld t;
+  playerBakery* walker = nullptr;
+
+  explicit Farm(const std::map<std::string, float>& preset = {}) {
+    for (const auto& [key, value] : preset) {
+      if (kRealKeys.contains(key))
+        t.store().setFloat(key, value);
+      else
+        t.store().setInt(key, static_cast<int>(value));
+    }
+    t.followSceneLoads(false);
+    t.load("bakery");
+    walker = t.findComponent<playerBakery>();
+    t.step();
+  }
+
+  GameObject& object(const char* name) {
+    GameObject* o = t.findAny(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  bool shown(const char* name) { return object(name).activeInHierarchy(); }
+  std::string text(const char* name) { return object(name).get<Text>()->text; }
+
+  // Puts the walker there and lets the contacts of the new place begin.
+  void moveTo(vec3 at) {
+    walker->transform().setPosition(at);
+    t.step(2);
+  }
+  void moveTo(const char* zone) {
+    vec3 at = object(zone).transform().position();
+    moveTo(vec3(at.x, 0, at.z));
+  }
+  void leave() { moveTo(kOpenGround); }
+  // Shows a locked building, as its pay-in pad does once it is paid.
+  void open(const char* building) {
+    object(building).setActive(true);
+    t.step();
+  }
+  int bills() { return static_cast<int>(t.findComponents<bakeryMoney>().size()); }
+  int shownOf(const std::vector<Ref<GameObject>*>& objects) {
+    int n = 0;
+    for (auto* o : objects) n += (*o)->activeSelf();
+    return n;
+  }
+};
+
+TEST(BakeryStart, ReadsTheStoreAndDrawsTheStacks) {
+  Farm fresh;
+  EXPECT_EQ(fresh.walker->money, 0);
+  EXPECT_EQ(fresh.walker->capacity, 4);
+  EXPECT_EQ(fresh.walker->moveSpeed, 6);
+  EXPECT_EQ(fresh.walker->bladeCount, 1);
+  EXPECT_TRUE(fresh.walker->canTakeGoods);
+  EXPECT_EQ(fresh.text("money text"), "0");
+  EXPECT_FALSE(fresh.shown("cowshed")) << "buildings wait for their pads";
+
+  Farm f({{"money", 12.5f}, {"hayCount", 3}, {"logCount", 2}, {"capacity", 6}, {"moveSpeed", 6.5f}, {"blade", 2}});
+  playerBakery& w = *f.walker;
+  EXPECT_EQ(w.hayCount, 3);
+  EXPECT_EQ(w.logCount, 2);
+  EXPECT_EQ(w.capacity, 6);
+  EXPECT_EQ(w.moveSpeed, 6.5f);
+  EXPECT_EQ(w.bladeCount, 2);
+  EXPECT_EQ(f.shownOf(w.stack(Good::hay)), 3);
+  EXPECT_TRUE(w.hay3->activeSelf());
+  EXPECT_EQ(f.shownOf(w.stack(Good::log)), 2);
+  EXPECT_FALSE(w.canTakeGoods) << "goods carried in block pickups until a contact re-enables them";
+  EXPECT_EQ(f.text("money text"), "12.5");
+  EXPECT_EQ(f.text("sold text"), "");
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- deliveries ---
+
+struct DeliveryCase {
+  const char* name;
+  const char* building;
+  std::map<std::string, float> preset;  // carried goods and the building's stocks
+  std::map<Good, int> carriedAfter;
+  std::vector<float> stocksAfter;  // in the building's input order
+  std::vector<int> pilesShown;
+};
+
+const DeliveryCase kDeliveryCases[] = {
+    {"seven hay to a cowshed needing three leave four",
+     "cowshed",
+     {{"hayCount", 7}, {"capacity", 8}, {"cowHay", 700}},
+     {{Good::hay, 4}},
+     {1000},
+     {10}},
+    {"two hay to a cowshed needing three leave none",
+     "cowshed",
+     {{"hayCount", 2}, {"cowHay", 700}},
+     {{Good::hay, 0}},
+     {900},
+     {9}},
+    {"an empty mill takes all", "mill", {{"hayCount", 4}}, {{Good::hay, 0}}, {400}, {4}},
+    {"a dairy one short of full takes one",
+     "dairy",
+     {{"milkCount", 4}, {"dairyMilk", 950}},
+     {{Good::milk, 3}},
+     {1050},
+     {10}},
+    {"the burger house takes meat then flour",
+     "burger house",
+     {{"meatCount", 5}, {"flourCount", 3}, {"burgerMeat", 800}},
+     {{Good::meat, 3}, {Good::flour, 0}},
+     {1000, 300},
+     {10, 3}},
+    {"the cake house takes milk, flour and egg",
+     "cake house",
+     {{"milkCount", 6}, {"flourCount", 2}, {"eggCount", 4}, {"cakeMilk", 500}, {"cakeFlour", 950}},
+     {{Good::milk, 1}, {Good::flour, 1}, {Good::egg, 0}},
+     {1000, 1050, 400},
+     {10, 10, 4}},
+};
+
+class BakeryDelivery : public ::testing::TestWithParam<DeliveryCase> {};
+
+template <class B>
+void expectInputs(Farm& f, B& b, const DeliveryCase& c) {
+  auto inputs = b.inputs();
+  ASSERT_EQ(inputs.size(), c.stocksAfter.size());
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(bakery::row(inputs[i].good).name);
+    EXPECT_EQ(*inputs[i].stock, c.stocksAfter[i]);
+    EXPECT_EQ(*inputs[i].delivered, 0) << "the take operation empties what was delivered";
+    EXPECT_EQ(f.t.store().getFloat(inputs[i].stockKey), c.stocksAfter[i]);
+    int shown = 0;
+    for (auto* o : inputs[i].pile) shown += (*o)->activeSelf();
+    EXPECT_EQ(shown, c.pilesShown[i]);
+    EXPECT_EQ(*inputs[i].need, 10 - c.pilesShown[i]);
+  }
+}
+
+TEST_P(BakeryDelivery, HandsOverWhatEachInputNeedsInItsOrder) {
+  const DeliveryCase& c = GetParam();
+  Farm f(c.preset);
+  f.open(c.building);
+  ASSERT_FALSE(f.walker->canTakeGoods);
+  f.moveTo((std::string(c.building) + " delivery").c_str());
+  for (const auto& [good, left] : c.carriedAfter) {
+    SCOPED_TRACE(bakery::row(good).name);
+    EXPECT_EQ(f.walker->count(good), left);
+    EXPECT_EQ(f.t.store().getInt(bakery::row(good).countKey, -1), left) << "the redraw stores the count";
+  }
+  GameObject& b = f.object(c.building);
+  if (auto* cow = b.getInChildren<bakeryCowProduction>()) expectInputs(f, *cow, c);
+  if (auto* mill = b.get<bakeryMillProduction>()) expectInputs(f, *mill, c);
+  if (auto* dairy = b.get<bakeryDairy>()) expectInputs(f, *dairy, c);
+  if (auto* burger = b.get<bakeryBurgerProduction>()) expectInputs(f, *burger, c);
+  if (auto* cake = b.get<bakeryCakeProduction>()) expectInputs(f, *cake, c);
+  f.t.seconds(0.6f);
+  EXPECT_TRUE(f.walker->canTakeGoods) << "pickups are allowed again 0.5 s after the contact";
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BakeryDelivery, ::testing::ValuesIn(kDeliveryCases), [](const auto& info) {
+  std::string out;
+  for (char ch : std::string(info.param.name)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out;
+});
+
+TEST(BakeryDelivery, ContactWithNothingCarriedStillTakesAndReenablesPickups) {
+  Farm f;
+  f.open("pig pen");
+  f.walker->canTakeGoods = false;
+  f.moveTo("pig pen delivery");
+  auto* pen = f.object("pig pen").getInChildren<bakeryPigProduction>();
+  EXPECT_EQ(pen->hay, 0);
+  EXPECT_EQ(pen->hayNeed, 10);
+  EXPECT_TRUE(f.t.store().hasKey("pigHay")) << "the take operation ran";
+  f.t.seconds(0.6f);
+  EXPECT_TRUE(f.walker->canTakeGoods);
+}
+
+// --- selling and bills ---
+
+struct SaleCase {
+  const char* key;
+  int count;
+  const char* text;
+  float credited;
+  std::vector<float> bills;  // the values of the bills made, in order
+};
+
+class BakerySale : public ::testing::TestWithParam<SaleCase> {};
+
+TEST_P(BakerySale, ShowsTheValueAndPaysAllOfItInBills) {
+  const SaleCase& c = GetParam();
+  Farm f({{c.key, static_cast<float>(c.count)}, {"capacity", 10}});
+  f.moveTo("sell zone");
+  EXPECT_EQ(f.text("sold text"), c.text);
+  EXPECT_TRUE(f.shown("sell effect"));
+  EXPECT_EQ(f.t.store().getInt(c.key, -1), 0);
+  f.t.seconds(1.7f);  // every bill is made, and the first have begun to fly
+  EXPECT_EQ(f.text("sold text"), "") << "the text shows for 1.5 s";
+  EXPECT_FALSE(f.shown("sell effect"));
+  ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() == 0; }, 5));
+  EXPECT_EQ(f.walker->money, c.credited);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+TEST_P(BakerySale, MakesBillsOfTwentyAndOneForTheRest) {
+  const SaleCase& c = GetParam();
+  Farm f({{c.key, static_cast<float>(c.count)}, {"capacity", 10}});
+  f.moveTo("sell zone");
+  f.t.seconds(1.45f);  // all made, none flown yet
+  std::vector<float> values;
+  for (bakeryMoney* b : f.t.findComponents<bakeryMoney>()) values.push_back(b->value);
+  EXPECT_EQ(values, c.bills);
+}
+
+std::vector<float> twenties(int n, float rest = 0) {
+  std::vector<float> v(static_cast<size_t>(n), 20.0f);
+  if (rest > 0) v.push_back(rest);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Goods, BakerySale,
+                         ::testing::Values(SaleCase{"hayCount", 1, "+$10", 10, {10}},
+                                           SaleCase{"flourCount", 1, "+$15", 15, {15}},
+                                           SaleCase{"milkCount", 3, "+$90", 90, twenties(4, 10)},
+                                           SaleCase{"logCount", 3, "+$75", 75, twenties(3, 15)},
+                                           SaleCase{"cheeseCount", 8, "+$560", 560, twenties(28)}),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+TEST(BakerySale, SellsTheFirstCarriedStackInTheSaleOrder) {
+  std::map<std::string, float> everything;
+  for (const bakery::GoodRow& row : bakery::kGoods) everything[row.countKey] = 1;
+  Farm f(everything);
+  for (Good good : bakery::kSellOrder) {
+    SCOPED_TRACE(bakery::row(good).name);
+    f.moveTo("sell zone");
+    EXPECT_EQ(f.text("sold text"), "+$" + str(bakery::row(good).price));
+    EXPECT_EQ(f.walker->count(good), 0);
+    f.leave();
+  }
+  // With nothing carried the zone does nothing.
+  f.t.seconds(2);
+  f.moveTo("sell zone");
+  EXPECT_EQ(f.text("sold text"), "");
+  EXPECT_FALSE(f.shown("sell effect"));
+}
+
+TEST(BakerySale, OverlappingSalesBothPayInFull) {
+  Farm f({{"milkCount", 3}, {"cheeseCount", 2}});
+  f.moveTo("sell zone");                                           // 90
+  vec3 beside = f.walker->transform().position() + vec3(3, 0, 0);  // off the zone, the bills in reach
+  f.moveTo(beside);
+  f.t.seconds(0.3f);
+  f.moveTo("sell zone");  // 140, while the first is still being paid out
+  EXPECT_EQ(f.text("sold text"), "+$140");
+  f.t.seconds(1.3f);
+  EXPECT_EQ(f.text("sold text"), "+$140") << "the later sale keeps its text for its own 1.5 s";
+  ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() == 0; }, 6));
+  EXPECT_EQ(f.walker->money, 230);
+}
+
+TEST(BakerySale, BillsKeepTheirPaceAtAnyFrameRate) {
+  // Ten cakes are eighty bills, one due every 0.02 s: 26 of them by 0.5 s after the sale.
+  for (float frame : {1.0f / 60.0f, 1.0f / 20.0f}) {
+    SCOPED_TRACE(frame);
+    Farm f({{"cakeCountPlayer", 10}});
+    f.walker->transform().setPosition(f.object("sell zone").transform().position());
+    ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() > 0; }, 0.1f));
+    for (int i = 0; i < static_cast<int>(0.5f / frame + 0.5f); ++i) f.t.world().frame(frame);
+    EXPECT_GE(f.bills(), 25);
+    EXPECT_LE(f.bills(), 27);
+    for (int i = 0; i < static_cast<int>(4 / frame); ++i) f.t.world().frame(frame);
+    EXPECT_EQ(f.bills(), 0);
+    EXPECT_EQ(f.walker->money, 1600);
+  }
+}
+
+TEST(BakeryBill, WaitsThenFliesToAWalkerInReachAndPaysOnce) {
+  Farm f;
+  f.leave();
+  vec3 at = f.walker->transform().position();
+  // A second collider on the walker: two contacts with the bill arrive in each step.
+  f.walker->gameObject().add<SphereCollider>(0.5f, vec3(0, 1, 0)).isTrigger = true;
+  instantiate(f.walker->moneyObj, at + vec3(0, 1, 0), vec3(-90, 0, 0));
+  f.t.step(2);
+  EXPECT_EQ(f.walker->money, 20) << "a touching bill pays at once, and once";
+
+  GameObject& near = instantiate(f.walker->moneyObj, at + vec3(0, 6, 0), vec3(-90, 0, 0));
+  GameObject& far = instantiate(f.walker->moneyObj, at + vec3(8.5f, 1, 0), vec3(-90, 0, 0));
+  f.t.seconds(1.4f);
+  EXPECT_NEAR(near.transform().position().y, at.y + 6, 1e-4f) << "bills wait 1.5 s before flying";
+  f.t.seconds(1);
+  EXPECT_EQ(f.walker->money, 40);
+  EXPECT_TRUE(far.activeSelf()) << "out of reach: sqrt(70) units";
+  EXPECT_NEAR(far.transform().position().x, at.x + 8.5f, 1e-4f);
+  f.moveTo(at + vec3(2, 0, 0));
+  f.t.seconds(1);
+  EXPECT_EQ(f.walker->money, 60);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- the upgrade stand ---
+
+TEST(BakeryStand, MenusFollowTheContactAndTheCloseButton) {
+  Farm f;
+  const char* menus[] = {"blade row", "speed row", "capacity row", "close button"};
+  for (const char* m : menus) EXPECT_FALSE(f.shown(m));
+  f.moveTo("upgrade stand");
+  for (const char* m : menus) EXPECT_TRUE(f.shown(m)) << m;
+  f.leave();
+  for (const char* m : menus) EXPECT_FALSE(f.shown(m)) << m;
+  f.moveTo("upgrade stand");
+  ASSERT_TRUE(f.t.click(f.object("close button")));
+  for (const char* m : menus) EXPECT_FALSE(f.shown(m)) << m;
+}
+
+struct LadderCase {
+  const char* name;
+  std::map<std::string, float> preset;
+  const char* button;
+  int clicks;
+  std::vector<std::pair<const char*, const char*>> texts;  // after the clicks
+  float moneyAfter;
+};
+
+const LadderCase kLadderCases[] = {
+    {"capacity at exactly the price buys nothing",
+     {{"money", 300}},
+     "capacity button",
+     1,
+     {{"capacity level", "LVL 1"}, {"capacity price", "$300"}},
+     300},
+    {"capacity one above the price buys",
+     {{"money", 301}},
+     "capacity button",
+     1,
+     {{"capacity level", "LVL 2"}, {"capacity price", "$400"}},
+     1},
+    {"capacity to the top",
+     {{"money", 5000}},
+     "capacity button",
+     7,
+     {{"capacity level", "LVL 7"}, {"capacity price", "Max"}},
+     5000 - 3600},
+    {"speed to Max", {{"money", 2000}}, "speed button", 3, {{"speed level", "LVL 3"}, {"speed price", "Max"}}, 900},
+    {"speed one step", {{"money", 2000}}, "speed button", 1, {{"speed level", "LVL 2"}, {"speed price", "$800"}}, 1700},
+    {"blade to Max", {{"money", 2000}}, "blade button", 3, {{"blade level", "LVL 3"}, {"blade price", "Max"}}, 100},
+    {"a speed from elsewhere is on no row",
+     {{"money", 2000}, {"moveSpeed", 5}},
+     "speed button",
+     1,
+     {{"speed level", "LVL 1"}, {"speed price", "$300"}},
+     2000},
+};
+
+class BakeryLadder : public ::testing::TestWithParam<LadderCase> {};
+
+TEST_P(BakeryLadder, RowsAndButtonsFollowTheLadders) {
+  const LadderCase& c = GetParam();
+  Farm f(c.preset);
+  f.moveTo("upgrade stand");
+  for (int i = 0; i < c.clicks; ++i) ASSERT_TRUE(f.t.click(f.object(c.button)));
+  f.t.step(2);
+  for (const auto& [label, value] : c.texts) EXPECT_EQ(f.text(label), value) << label;
+  EXPECT_EQ(f.walker->money, c.moneyAfter);
+  EXPECT_EQ(f.t.store().getFloat("money"), c.moneyAfter) << "a purchase stores the money at once";
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BakeryLadder, ::testing::ValuesIn(kLadderCases), [](const auto& info) {
+  std::string out;
+  for (char ch : std::string(info.param.name)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return out;
+});
+
+TEST(BakeryLadder, PurchasesStoreTheStatAndMoneyAtOnce) {
+  Farm f({{"money", 2000}});
+  f.walker->buyCapacity();
+  f.walker->buySpeed();
+  EXPECT_EQ(f.t.store().getInt("capacity"), 5);
+  EXPECT_EQ(f.t.store().getFloat("moveSpeed"), 6.5f);
+  EXPECT_EQ(f.t.store().getFloat("money"), 1400);
+}
+
+TEST(BakeryLadder, TheBladeSwapsTheCutterModel) {
+  Farm f({{"money", 600}});
+  f.moveTo(vec3(-5.5f, 0, 0));  // by the mowing field, carrying nothing
+  EXPECT_TRUE(f.walker->blade->activeSelf());
+  f.walker->buyBlade();
+  EXPECT_EQ(f.walker->bladeCount, 2);
+  EXPECT_EQ(f.t.store().getInt("blade"), 2);
+  EXPECT_EQ(f.walker->money, 100);
+  EXPECT_FALSE(f.walker->blade->activeSelf());
+  EXPECT_TRUE(f.walker->blade2->activeSelf());
+  f.t.step(2);
+  EXPECT_FALSE(f.walker->blade->activeSelf());
+  EXPECT_TRUE(f.walker->blade2->activeSelf());
+}
+
+// --- animals ---
+
+TEST(BakeryAnimals, TheBuyZoneSellsCowsUpToSeven) {
+  Farm f({{"money", 600}, {"cowCount", 5}});
+  f.open("cowshed");
+  auto* pen = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  ASSERT_EQ(pen->cowCount, 5);
+  f.moveTo("cowshed buy zone");
+  ASSERT_TRUE(f.shown("buy cow menu"));
+  EXPECT_EQ(f.text("cow count"), "Cows owned:\n5");
+  EXPECT_EQ(f.text("cow price"), "$250");
+
+  ASSERT_TRUE(f.t.click(f.object("buy cow button")));
+  EXPECT_EQ(pen->cowCount, 6);
+  EXPECT_EQ(f.walker->money, 350);
+  EXPECT_EQ(f.t.store().getInt("cowCount"), 6);
+  EXPECT_EQ(f.t.store().getFloat("money"), 350);
+  f.t.step(2);
+  EXPECT_EQ(f.text("cow count"), "Cows owned:\n6");
+
+  ASSERT_TRUE(f.t.click(f.object("buy cow button")));
+  EXPECT_EQ(pen->cowCount, 7);
+  EXPECT_EQ(f.shownOf({&pen->c, &pen->c2, &pen->c3, &pen->c4, &pen->c5, &pen->c6, &pen->c7}), 7);
+  EXPECT_FALSE(f.shown("buy cow menu")) << "the seventh hides the menu";
+  EXPECT_FALSE(f.shown("cowshed buy zone"));
+  f.t.step(5);
+  EXPECT_FALSE(f.shown("buy cow menu")) << "and nothing shows it again";
+  f.walker->buyCow();
+  EXPECT_EQ(pen->cowCount, 7);
+  EXPECT_EQ(f.walker->money, 100);
+
+  f.leave();
+  EXPECT_FALSE(f.shown("buy cow menu"));
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+TEST(BakeryAnimals, MoneyMustExceedThePrice) {
+  Farm f({{"money", 150}});
+  f.open("chicken coop");
+  auto* coop = f.object("chicken coop").getInChildren<bakeryChickenProduction>();
+  f.walker->buyChicken();
+  EXPECT_EQ(coop->chickenCount, 1);
+  f.walker->money = 151;
+  f.walker->buyChicken();
+  EXPECT_EQ(coop->chickenCount, 2);
+  EXPECT_EQ(f.walker->money, 1);
+  EXPECT_TRUE(coop->c2->activeSelf());
+}
+
+// --- the per-frame rules ---
+
+struct GaugeCase {
+  int capacity;
+  int total;
+  int sprite;  // 0: the one shown before (total 1's) is kept
+};
+
+TEST(BakeryGauge, SpriteByTotalAndCapacity) {
+  const GaugeCase cases[] = {
+      {4, 1, 2}, {4, 2, 5},  {4, 3, 8},  {4, 4, 10},   {4, 5, 0},   {5, 3, 7},   {7, 4, 6},
+      {8, 1, 1}, {9, 9, 10}, {10, 9, 9}, {10, 10, 10}, {10, 11, 0}, {300, 2, 0},
+  };
+  for (const GaugeCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << " total " << c.total);
+    Farm f({{"capacity", static_cast<float>(c.capacity)}});
+    f.leave();
+    EXPECT_FALSE(f.shown("capacity image"));
+    f.walker->hayCount = 1;
+    f.t.step();
+    ASSERT_TRUE(f.shown("capacity image"));
+    EXPECT_TRUE(f.shown("capacity caption"));
+    std::string first = f.object("capacity image").get<Image>()->sprite;
+    // The rest of the total in another good: the gauge counts all nine.
+    f.walker->eggCount = c.total - 1;
+    f.t.step();
+    std::string expected = c.sprite ? "gauge " + str(c.sprite) : first;
+    EXPECT_EQ(f.object("capacity image").get<Image>()->sprite, expected);
+  }
+}
+
+TEST(BakeryGauge, HidesAtNothingAndStaysHiddenWhenTheTotalJumps) {
+  Farm f({{"hayCount", 1}});
+  f.leave();
+  EXPECT_TRUE(f.shown("capacity image"));
+  f.walker->hayCount = 0;
+  f.t.step();
+  EXPECT_FALSE(f.shown("capacity image"));
+  EXPECT_FALSE(f.shown("capacity caption"));
+  f.walker->milkCount = 2;
+  f.t.step();
+  EXPECT_FALSE(f.shown("capacity image"));
+  f.walker->milkCount = 1;
+  f.t.step();
+  EXPECT_TRUE(f.shown("capacity image"));
+}
+
+TEST(BakeryCutter, ShowsNearTheFieldForHayOnly) {
+  Farm f;
+  playerBakery& w = *f.walker;
+  vec3 middle = f.object("midfield").transform().position();
+  f.moveTo(middle + vec3(0, 0, -19.9f));
+  EXPECT_TRUE(w.blade->activeSelf());
+  f.moveTo(middle + vec3(0, 0, -20));  // exactly 20 units away is out of range
+  EXPECT_FALSE(w.blade->activeSelf());
+
+  w.hayCount = 2;
+  f.moveTo(middle);
+  EXPECT_TRUE(w.blade->activeSelf()) << "hay may be carried";
+  w.hayCount = 0;
+  w.milkCount = 1;
+  f.t.step();
+  EXPECT_TRUE(w.blade->activeSelf()) << "with milk a shown cutter stays shown";
+  f.leave();
+  f.moveTo(middle);
+  EXPECT_FALSE(w.blade->activeSelf()) << "and a hidden one stays hidden";
+  EXPECT_FALSE(w.blade2->activeSelf());
+}
+
+TEST(BakeryGrain, AHundredGrainIsOneBaleWhileThereIsRoom) {
+  Farm f;
+  f.walker->grain = 160;
+  f.t.step();
+  EXPECT_EQ(f.walker->hayCount, 1);
+  EXPECT_EQ(f.walker->grain, 0) << "the part above 100 is dropped";
+  EXPECT_EQ(f.t.store().getInt("hayCount"), 1);
+
+  f.walker->hayCount = 4;
+  f.walker->grain = 100;
+  f.t.step();
+  EXPECT_EQ(f.walker->hayCount, 4);
+  EXPECT_EQ(f.walker->grain, 100);
+}
+
+TEST(BakeryStacks, RedrawShowsTheCountAndBlocksAtTheLimit) {
+  Farm f;
+  playerBakery& w = *f.walker;
+  w.cheeseCount = 8;
+  w.checkCheese();
+  EXPECT_EQ(f.shownOf(w.stack(Good::cheese)), 8);
+  EXPECT_FALSE(w.canTakeGoods);
+  EXPECT_EQ(f.t.store().getInt("cheeseCount"), 8);
+  w.enableTakeGoods();
+  w.cakeCount = 3;
+  w.checkCake();
+  EXPECT_EQ(f.t.store().getInt("cakeCountPlayer"), 3);
+  EXPECT_FALSE(f.t.store().hasKey("cakeCount")) << "the cake house's key";
+  w.cakeCount = 9;  // beyond the stack: the objects stay as they were
+  w.checkCake();
+  EXPECT_EQ(f.shownOf(w.stack(Good::cake)), 3);
+  w.milkCount = 2;
+  w.checkMilk();
+  w.milkCount = -1;
+  w.checkMilk();
+  EXPECT_EQ(f.shownOf(w.stack(Good::milk)), 0);
+  EXPECT_TRUE(w.canTakeGoods);
+}
+
+// --- the merge zone ---
+
+struct MergeBoard {
+  bakeryMerger* board = nullptr;
+  GameObject* zone = nullptr;
+  GameObject* menu = nullptr;
+
+  // A board manager and its zone, added to the farm as "bakery2" has them.
+  explicit MergeBoard(Farm& f) {
+    GameObject& panel = f.t.world().create("sub canvas");
+    GameObject& manager = f.t.world().create("merge manager").setTag("merge manager");
+    board = &manager.add<bakeryMerger>();
+    board->subCanvas = &panel;
+    board->hayPrefab = {"hay token", [](GameObject& root) { root.setTag("hay token"); }};
+    zone = &f.t.world().create("merge zone").at({0, 0, -14}).setTag("merge zone");
+    zone->add<BoxCollider>(vec3(2, 3, 2)).isTrigger = true;
+    menu = &f.t.world().create("merge menu");
+    menu->setActive(false);
+    f.walker->mergeManager = &manager;
+    f.walker->mergeMenu = menu;
+  }
+};
+
+TEST(BakeryMerge, HandsOverOneToSevenBalesWhole) {
+  for (int hay : {1, 7, 8, 10}) {
+    SCOPED_TRACE(hay);
+    Farm f({{"hayCount", static_cast<float>(hay)}, {"capacity", 10}});
+    MergeBoard m(f);
+    f.moveTo(vec3(0, 0, -14));
+    EXPECT_TRUE(m.menu->activeSelf());
+    int handed = hay <= 7 ? hay : 0;
+    EXPECT_EQ(f.walker->hayCount, hay - handed);
+    f.t.seconds(0.5f);
+    EXPECT_EQ(m.board->hayCount, 0);
+    EXPECT_EQ(static_cast<int>(findAllWithTag("hay token").size()), handed);
+    f.leave();
+    EXPECT_FALSE(m.menu->activeSelf());
+    EXPECT_EQ(f.t.errors(), 0);
+  }
+}
+
+TEST(BakeryMerge, WithoutABoardTheZoneChangesNothing) {
+  Farm f({{"hayCount", 3}});
+  GameObject& zone = f.t.world().create("merge zone").at({0, 0, -14}).setTag("merge zone");
+  zone.add<BoxCollider>(vec3(2, 3, 2)).isTrigger = true;
+  f.moveTo(vec3(0, 0, -14));
+  f.leave();
+  EXPECT_EQ(f.walker->hayCount, 3);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- saving and the level's end ---
+
+TEST(BakerySave, MoneyAndTasksEveryTwoSeconds) {
+  Farm f({{"meatTask", 4}});
+  f.walker->money = 55;
+  f.walker->meatTask = 2;
+  f.t.seconds(1.5f);
+  EXPECT_FALSE(f.t.store().hasKey("money"));
+  f.t.seconds(0.6f);
+  EXPECT_EQ(f.t.store().getFloat("money"), 55);
+  EXPECT_EQ(f.t.store().getInt("meatTask"), 2);
+  EXPECT_EQ(f.t.store().getInt("cakeTask", -1), 0);
+}
+
+TEST(BakerySave, SellingTheLastTaskEndsTheLevelAndStoresEverythingBeforeTheLoad) {
+  Farm f({{"milkCount", 3}, {"milkTask", 3}, {"level", 2}});
+  f.moveTo("sell zone");
+  EXPECT_EQ(f.walker->milkTask, 0);
+  f.t.seconds(0.6f);
+  ASSERT_TRUE(f.shown("level complete"));
+  EXPECT_EQ(f.text("level complete text"), "Level 2\n Complete!");
+  EXPECT_EQ(f.t.requestedScene(), "");
+  f.t.seconds(2.4f);     // the periodic save ran at 2 s
+  f.walker->money += 5;  // earned after the last save
+  f.t.seconds(1);
+  EXPECT_EQ(f.t.requestedScene(), "bakery");
+  EXPECT_EQ(f.t.store().getInt("level"), 3);
+  EXPECT_EQ(f.t.store().getFloat("money"), f.walker->money);
+  EXPECT_EQ(f.t.store().getInt("milkTask", -1), 0);
+}
+
+TEST(BakerySave, ASaleOfAGoodWithoutATaskLeavesTheLevelAlone) {
+  Farm f({{"cheeseCount", 2}, {"milkTask", 5}});
+  f.moveTo("sell zone");
+  f.t.seconds(5);
+  EXPECT_EQ(f.walker->milkTask, 5);
+  EXPECT_FALSE(f.shown("level complete"));
+  EXPECT_EQ(f.t.requestedScene(), "");
+}
+
+// --- walking ---
+
+TEST(BakeryWalk, FencesPushOnceAndTheWallsHold) {
+  Farm f;
+  playerBakery& w = *f.walker;
+  w.transform().setPosition({11.6f, 0, 0});  // inside the right-hand fence
+  f.t.step(1);
+  float pushed = w.transform().position().x;
+  EXPECT_NEAR(pushed, 11.6f - 0.06f, 1e-4f);
+  f.t.step(10);
+  EXPECT_NEAR(w.transform().position().x, pushed, 1e-3f) << "once per entry, not each step";
+
+  f.moveTo(vec3(5, 0, 0));
+  f.t.holdJoystick({1, 0});
+  f.t.seconds(3);
+  EXPECT_LT(w.transform().position().x, 12.5f) << "the wall behind the fence holds the walker";
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// The loop of the farm by the walker's own feet: walk to the sell stall with the hay carried,
+// sell it, take the bills, walk to the upgrade stand and buy the speed upgrade.
+TEST(BakeryPlay, WalkSellPickUpAndBuy) {
+  Farm f({{"hayCount", 4}, {"money", 280}});
+  playerBakery& w = *f.walker;
+  auto walkTo = [&](const char* zone) {
+    vec3 target = f.object(zone).transform().position();
+    return f.t.stepUntil(
+        [&] {
+          vec3 d = target - w.transform().position();
+          d.y = 0;
+          if (glm::length(d) < 0.3f) return true;
+          d = glm::normalize(d);
+          f.t.holdJoystick({d.x, d.z});
+          return false;
+        },
+        10);
+  };
+  vec3 from = w.transform().position();
+  f.t.holdJoystick({0, -1});
+  f.t.seconds(0.5f);
+  EXPECT_NEAR(from.z - w.transform().position().z, 3, 0.25f) << "6 units per second";
+
+  ASSERT_TRUE(walkTo("sell zone"));
+  f.t.holdJoystick({0, 0});
+  EXPECT_EQ(w.hayCount, 0);
+  EXPECT_EQ(f.text("sold text"), "+$40");
+  ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() == 0; }, 5));
+  EXPECT_EQ(w.money, 320);
+  EXPECT_EQ(f.text("money text"), "320");
+
+  ASSERT_TRUE(walkTo("upgrade stand"));
+  f.t.holdJoystick({0, 0});
+  f.t.step(2);
+  EXPECT_EQ(f.text("speed price"), "$300");
+  ASSERT_TRUE(f.t.click(f.object("speed button")));
+  EXPECT_EQ(w.moveSpeed, 6.5f);
+  EXPECT_EQ(w.money, 20);
+  f.t.step(2);
+  EXPECT_EQ(f.text("speed level"), "LVL 2");
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+}  // namespace

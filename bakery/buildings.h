@@ -1,0 +1,184 @@
+#pragma once
+// The seven production buildings of the farm: three animal pens (cowshed, pig pen, chicken
+// coop) and four processing houses (dairy, mill, burger house, cake house).
+//
+// Every building takes what the walker delivers into a stock per input, 100 stock a unit, and
+// shows each stock as a pile of ten objects; its need is how many units it accepts now. An
+// animal pen also keeps 1 to 7 animals, which the walker buys. These rules are written once
+// below and each building gives them its own fields and keys; production, products and the
+// first-run keys build on the same stocks.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "bakery/goods.h"
+#include "platform/core/engine.h"
+
+namespace bakery {
+
+inline constexpr float kStockPerUnit = 100;
+inline constexpr int32_t kPileSize = 10;
+inline constexpr int32_t kMaxAnimals = 7;
+
+using ObjectField = engine::Ref<engine::GameObject>*;
+
+// One input of a building: the walker reads `need` and puts the units it hands over into
+// `delivered` before it calls the building's take operation, which moves them into `stock`.
+struct Input {
+  Good good;
+  int32_t* need;
+  int32_t* delivered;
+  float* stock;
+  const char* stockKey;
+  std::array<ObjectField, kPileSize> pile;
+};
+
+// Reads each input's stock (default 0) and shows its pile.
+void startInputs(std::span<const Input> inputs);
+// The take operation: every delivered unit joins its stock and the delivered counts are 0
+// again; then every pile is shown and every stock key stored.
+void takeInputs(std::span<const Input> inputs);
+// The pile for the stock: hidden at 0 or less, else one object per full hundred (at least
+// one, at most ten); the need is 10 less the full hundreds shown.
+void refreshPile(const Input& input);
+
+// The animals of a pen for `count`: 0 hides the first only; 1 to 7 show that many (hiding
+// none); 7 also hides the buy sign and the buy menu, so no eighth is sold; any other count
+// changes nothing.
+void showAnimals(std::span<const ObjectField> animals, int32_t count, const engine::Ref<engine::GameObject>& buySign,
+                 const engine::Ref<engine::GameObject>& buyMenu);
+
+}  // namespace bakery
+
+// --- animal pens ---
+
+class bakeryCowProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Ref<engine::GameObject> cowBuyText;
+  engine::Ref<engine::GameObject> cowBuyMenu;
+  engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
+  int32_t cowCount = 1;
+  int32_t hayCount = 0;
+  int32_t hayNeed = 0;
+  float hay = 0;
+
+  void start() override;
+
+  void takeHay();
+  void checkHay();
+  void checkCow();
+
+  std::array<bakery::Input, 1> inputs();
+  std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+};
+
+class bakeryPigProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Ref<engine::GameObject> pigBuyText;
+  engine::Ref<engine::GameObject> pigBuyMenu;
+  engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
+  int32_t pigCount = 1;
+  int32_t hayCount = 0;
+  int32_t hayNeed = 0;
+  float hay = 0;
+
+  void start() override;
+
+  void takeHay();
+  void checkHay();
+  void checkPig();
+
+  std::array<bakery::Input, 1> inputs();
+  std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+};
+
+class bakeryChickenProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Ref<engine::GameObject> chickenBuyText;
+  engine::Ref<engine::GameObject> chickenBuyMenu;
+  engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
+  int32_t chickenCount = 1;
+  int32_t hayCount = 0;
+  int32_t hayNeed = 0;
+  float hay = 0;
+
+  void start() override;
+
+  void takeHay();
+  void checkHay();
+  void checkChicken();
+
+  std::array<bakery::Input, 1> inputs();
+  std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+};
+
+// --- processing houses ---
+
+class bakeryDairy : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> m, m2, m3, m4, m5, m6, m7, m8, m9, m10;
+  int32_t milkCount = 0;
+  int32_t milkNeed = 0;
+  float milk = 0;
+
+  void start() override;
+
+  void takeMilk();
+  void checkMilk();
+
+  std::array<bakery::Input, 1> inputs();
+};
+
+class bakeryMillProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  int32_t hayCount = 0;
+  int32_t hayNeed = 0;
+  float hay = 0;
+
+  void start() override;
+
+  void takeHay();
+  void checkHay();
+
+  std::array<bakery::Input, 1> inputs();
+};
+
+class bakeryBurgerProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> m, m2, m3, m4, m5, m6, m7, m8, m9, m10;
+  engine::Ref<engine::GameObject> f, f2, f3, f4, f5, f6, f7, f8, f9, f10;
+  int32_t meatCount = 0, flourCount = 0;
+  int32_t meatNeed = 0, flourNeed = 0;
+  float meat = 0, flour = 0;
+
+  void start() override;
+
+  void takeGoods();
+  void checkMeat();
+  void checkFlour();
+
+  std::array<bakery::Input, 2> inputs();
+};
+
+class bakeryCakeProduction : public engine::Behaviour {
+ public:
+  engine::Ref<engine::GameObject> m, m2, m3, m4, m5, m6, m7, m8, m9, m10;
+  engine::Ref<engine::GameObject> f, f2, f3, f4, f5, f6, f7, f8, f9, f10;
+  engine::Ref<engine::GameObject> e, e2, e3, e4, e5, e6, e7, e8, e9, e10;
+  int32_t milkCount = 0, flourCount = 0, eggCount = 0;
+  int32_t milkNeed = 0, flourNeed = 0, eggNeed = 0;
+  float milk = 0, flour = 0, egg = 0;
+
+  void start() override;
+
+  void takeGoods();
+  void checkMilk();
+  void checkFlour();
+  void checkEgg();
+
+  std::array<bakery::Input, 3> inputs();
+};
