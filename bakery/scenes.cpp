@@ -28,7 +28,7 @@ constexpr vec3 kCameraOffset{0, 16, -10};
 constexpr vec3 kCameraAim{0, 0, 1.5f};
 constexpr float kWalkerScale = 1.3f;
 constexpr vec3 kStackPoint{0, 0.8f, -0.5f};    // on the walker's back
-constexpr float kStackScale = 0.75f;           // goods in a stack, against goods on the ground
+constexpr float kStackScale = 0.95f;           // goods in a stack, against goods on the ground
 constexpr vec3 kCutterPoint{0, 0.25f, 1.05f};  // in front of its feet
 
 // The mowing field; the walker shows its cutter within 20 units of its middle.
