@@ -17,6 +17,13 @@ using bakery::Good;
 
 namespace {
 
+// A test name made of a case's description.
+std::string caseName(const char* description) {
+  std::string out;
+  for (const char* ch = description; *ch; ++ch) out += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+  return out;
+}
+
 // Far from every zone and more than 20 units from the mowing field's middle.
 constexpr vec3 kOpenGround{-1, 0, -9};
 
@@ -183,11 +190,8 @@ TEST_P(BakeryDelivery, HandsOverWhatEachInputNeedsInItsOrder) {
   EXPECT_EQ(f.t.errors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BakeryDelivery, ::testing::ValuesIn(kDeliveryCases), [](const auto& info) {
-  std::string out;
-  for (char ch : std::string(info.param.name)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return out;
-});
+INSTANTIATE_TEST_SUITE_P(Table, BakeryDelivery, ::testing::ValuesIn(kDeliveryCases),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST(BakeryDelivery, ContactWithNothingCarriedStillTakesAndReenablesPickups) {
   Farm f;
@@ -393,11 +397,8 @@ TEST_P(BakeryLadder, RowsAndButtonsFollowTheLadders) {
   EXPECT_EQ(f.t.errors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BakeryLadder, ::testing::ValuesIn(kLadderCases), [](const auto& info) {
-  std::string out;
-  for (char ch : std::string(info.param.name)) out += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return out;
-});
+INSTANTIATE_TEST_SUITE_P(Table, BakeryLadder, ::testing::ValuesIn(kLadderCases),
+                         [](const auto& info) { return caseName(info.param.name); });
 
 TEST(BakeryLadder, PurchasesStoreTheStatAndMoneyAtOnce) {
   Farm f({{"money", 2000}});
