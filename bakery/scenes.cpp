@@ -23,8 +23,8 @@ constexpr float kWallThickness = 1;
 constexpr float kWallHeight = 1.2f;
 constexpr float kZoneHeight = 3;
 
-constexpr vec3 kWalkerStart{-4.5f, 0, -7};
-constexpr vec3 kCameraOffset{0, 16, -10};
+constexpr vec3 kWalkerStart{-8, 0, -8};
+constexpr vec3 kCameraOffset{0, 17, -10.5f};
 constexpr vec3 kCameraAim{0, 0, 1.5f};
 constexpr float kWalkerScale = 1.3f;
 constexpr vec3 kStackPoint{0, 0.8f, -0.5f};    // on the walker's back
@@ -34,6 +34,7 @@ constexpr vec3 kCutterPoint{0, 0.25f, 1.05f};  // in front of its feet
 // The mowing field; the walker shows its cutter within 20 units of its middle.
 constexpr vec3 kMidfield{-5.5f, 0, 12};
 constexpr vec2 kFieldSize{11, 24};
+constexpr int kFurrows = 6;
 
 constexpr vec3 kSellAt{-5, 0, -19};
 constexpr vec3 kUpgradeAt{-11.5f, 0, -13};
@@ -106,6 +107,7 @@ struct GoodMaterials {
 struct Palette {
   MaterialRef grass = kit::material("grass", kit::colours::grass);
   MaterialRef field = kit::material("mowing field", {0.33f, 0.62f, 0.22f, 1});
+  MaterialRef furrow = kit::material("furrow", {0.29f, 0.55f, 0.19f, 1});
   MaterialRef dirt = kit::material("dirt", {0.7f, 0.55f, 0.36f, 1});
   MaterialRef path = kit::material("path", {0.86f, 0.74f, 0.52f, 1});
   MaterialRef wood = kit::material("wood", {0.55f, 0.36f, 0.2f, 1});
@@ -217,7 +219,7 @@ void buildCutters(World& w, playerBakery& walker, GameObject& body, const Palett
 
 playerBakery& buildWalker(World& w, const Palette& p) {
   // A little larger than life, so the walker reads beside its stack from the camera's height.
-  GameObject& body = w.create("walker").at(kWalkerStart).scaled(kWalkerScale).setTag("Player");
+  GameObject& body = w.create("walker").at(kWalkerStart).rotated({0, 180, 0}).scaled(kWalkerScale).setTag("Player");
   auto& rb = body.add<Rigidbody>();
   rb.useGravity = false;
   rb.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
@@ -257,6 +259,19 @@ GameObject& buildYard(World& w, const Palette& p) {
   kit::shape(w, "ground", Mesh::cube, {centre.x, -0.5f, centre.y}, {size.x + 16, 1, size.y + 16}, p.grass);
   kit::shape(w, "mowing field", Mesh::cube, kMidfield + vec3(0, -0.48f, 0), {kFieldSize.x, 1, kFieldSize.y}, p.field);
   GameObject& midfield = w.create("midfield").at(kMidfield);
+  for (int i = 0; i < kFurrows; ++i) {
+    float x = kMidfield.x - kFieldSize.x / 2 + kFieldSize.x * (static_cast<float>(i) + 0.5f) / kFurrows;
+    kit::shape(w, "furrow", Mesh::cube, {x, -0.47f, kMidfield.z}, {0.5f, 1, kFieldSize.y - 0.6f}, p.furrow);
+  }
+  // A low rail around the field, open toward the stands.
+  float fx = kFieldSize.x / 2, fz = kFieldSize.y / 2;
+  const vec3 rails[][2] = {{{-fx, 0, 0}, {0.12f, 0.1f, kFieldSize.y}},
+                           {{fx, 0, 0}, {0.12f, 0.1f, kFieldSize.y}},
+                           {{0, 0, fz}, {kFieldSize.x, 0.1f, 0.12f}}};
+  for (const auto& r : rails) {
+    kit::shape(w, "field rail", Mesh::cube, kMidfield + r[0] + vec3(0, 0.4f, 0), r[1], p.wood);
+    kit::shape(w, "field rail", Mesh::cube, kMidfield + r[0] + vec3(0, 0.2f, 0), r[1], p.wood);
+  }
   // Paths from the stands to the field and along the houses.
   kit::shape(w, "path to the field", Mesh::cube, {-5, -0.47f, -10}, {2.4f, 1, 18}, p.path);
   kit::shape(w, "path along the bottom", Mesh::cube, {-6, -0.47f, -16}, {30, 1, 2.4f}, p.path);
