@@ -1,7 +1,6 @@
 #pragma once
-// The merge board of "bakery2": a 4 by 4 grid of cells on a screen panel, on which tokens are
-// merged into products. Its manager takes the hay that the walker brings into the merge zone
-// and makes one hay token of each bale.
+// The manager of the merge board, the screen panel of "bakery2" on which tokens are merged: it
+// takes the hay that the walker brings into the merge zone and makes one hay token of each bale.
 #include <cstdint>
 
 #include "platform/core/engine.h"

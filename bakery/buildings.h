@@ -5,8 +5,7 @@
 // Every building takes what the walker delivers into a stock per input, 100 stock a unit, and
 // shows each stock as a pile of ten objects; its need is how many units it accepts now. An
 // animal pen also keeps 1 to 7 animals, which the walker buys. These rules are written once
-// below and each building gives them its own fields and keys; production, products and the
-// first-run keys build on the same stocks.
+// below, and each building gives them its own fields and keys.
 #include <array>
 #include <cstdint>
 #include <span>
