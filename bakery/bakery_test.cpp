@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -489,6 +490,9 @@ TEST(BakeryGauge, SpriteByTotalAndCapacity) {
   for (const GaugeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << " total " << c.total);
     Farm f({{"capacity", static_cast<float>(c.capacity)}});
+    // A picture name of its own for each sprite, whatever the scene's art repeats.
+    std::array<std::string*, 10> sprites = f.walker->gaugeSprites();
+    for (size_t i = 0; i < sprites.size(); ++i) *sprites[i] = "sprite " + str(static_cast<int>(i + 1));
     f.leave();
     EXPECT_FALSE(f.shown("capacity image"));
     f.walker->hayCount = 1;
@@ -499,7 +503,7 @@ TEST(BakeryGauge, SpriteByTotalAndCapacity) {
     // The rest of the total in another good: the gauge counts all nine.
     f.walker->eggCount = c.total - 1;
     f.t.step();
-    std::string expected = c.sprite ? "gauge " + str(c.sprite) : first;
+    std::string expected = c.sprite ? "sprite " + str(c.sprite) : first;
     EXPECT_EQ(f.object("capacity image").get<Image>()->sprite, expected);
   }
 }

@@ -2,6 +2,7 @@
 // the left, four processing houses around it, the sell stall and the upgrade stand at the
 // bottom. The buildings stand on their plots hidden until they are unlocked; the walker
 // carries its stacks on its back and its cutter in front.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,15 @@ constexpr int kFurrows = 6;
 constexpr vec3 kSellAt{-5, 0, -19};
 constexpr vec3 kUpgradeAt{-11.5f, 0, -13};
 constexpr vec3 kZoneSize{3.2f, kZoneHeight, 3.2f};
+constexpr float kSignSpacing = 0.9f;
 
 // Canvas layout (units from the screen's centre).
 constexpr vec2 kMoneyAt{60, 840};
 constexpr vec2 kGaugeAt{400, 840};
 constexpr vec2 kSoldTextAt{0, 430};
+// The capacity gauge's pictures, from a little carried (1) to full (10).
+constexpr const char* kGaugePictures[] = {"green",  "green",  "green",  "yellow", "yellow",
+                                          "yellow", "orange", "orange", "orange", "red"};
 constexpr vec2 kRowSize{940, 170};
 constexpr float kRowsTop = -400;
 constexpr float kRowGap = 185;
@@ -151,7 +156,7 @@ GameObject& goodObject(World& w, const std::string& name, Good good, vec3 at, Ga
 
 // Text over the world, facing the follow camera.
 GameObject& sign(World& w, const std::string& name, const std::string& text, vec3 at, GameObject* parent,
-                 float size = 0.8f, Colour colour = kit::colours::white) {
+                 float size = 0.8f, const std::string& icon = "") {
   GameObject& o = w.create(name, parent);
   if (parent)
     o.atLocal(at);
@@ -162,7 +167,7 @@ GameObject& sign(World& w, const std::string& name, const std::string& text, vec
   auto& mesh = o.add<TextMesh>();
   mesh.text = text;
   mesh.size = size;
-  mesh.colour = colour;
+  mesh.icon = icon;
   return o;
 }
 
@@ -316,14 +321,14 @@ void buildStands(World& w, playerBakery& walker, const Palette& p) {
   kit::shape(w, "counter", Mesh::cube, {0, 0.5f, 2.1f}, {3.2f, 1, 0.7f}, p.wood, &sell);
   kit::shape(w, "awning", Mesh::cube, {0, 2.2f, 2.1f}, {3.6f, 0.12f, 1.2f}, p.awning, &sell).rotated({-12, 0, 0});
   for (float x : {-1.6f, 1.6f}) kit::shape(w, "pole", Mesh::cube, {x, 1.1f, 2.4f}, {0.1f, 2.2f, 0.1f}, p.wood, &sell);
-  sign(w, "sell sign", "SELL", {0, 3, 2.1f}, &sell, 1);
+  sign(w, "sell sign", "SELL", {0, 3, 2.1f}, &sell, 1, "money");
   walker.sellPar = &kit::confetti(w, "sell effect", {0, 0.5f, 0}, kit::colours::coin, &sell,
                                   {.rate = 90, .speed = 5, .lifetime = 0.8f, .size = 0.18f, .unscaledTime = false});
 
   GameObject& stand = zone(w, "upgrade stand", "upgrade", kUpgradeAt, kZoneSize, p.upgradePad);
   kit::shape(w, "kiosk", Mesh::cube, {0, 0.9f, 2.1f}, {2, 1.8f, 0.8f}, p.wood, &stand);
   kit::shape(w, "kiosk roof", Mesh::cube, {0, 1.9f, 2.1f}, {2.4f, 0.2f, 1.1f}, p.steel3, &stand);
-  sign(w, "upgrade sign", "UPGRADES", {0, 2.8f, 2.1f}, &stand, 0.8f);
+  sign(w, "upgrade sign", "UPGRADES", {0, 2.8f, 2.1f}, &stand, 0.8f, "star");
 }
 
 // --- the buildings ---
@@ -336,6 +341,16 @@ void buildPile(World& w, const bakery::Input& in, vec3 at, GameObject& parent, c
         goodObject(w, std::string(bakery::row(in.good).name) + " stock " + str(i + 1), in.good, slot, parent, p.goods);
     o.setActive(false);
     *in.pile[static_cast<size_t>(i)] = &o;
+  }
+}
+
+// Over a delivery zone, the picture of each good it takes, side by side.
+void deliverySigns(World& w, std::span<const bakery::Input> inputs, GameObject& zone) {
+  float left = -0.5f * kSignSpacing * static_cast<float>(inputs.size() - 1);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    vec3 at{left + kSignSpacing * static_cast<float>(i), 2, 0};
+    sign(w, std::string(bakery::row(inputs[i].good).name) + " sign", "", at, &zone, 0.9f,
+         bakery::row(inputs[i].good).name);
   }
 }
 
@@ -458,10 +473,10 @@ GameObject& buildPen(World& w, const PenLayout& l, Ref<GameObject> playerBakery:
 
   GameObject& delivery = zone(w, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
                               {2.6f, kZoneHeight, 2.6f}, p.deliveryPad, &root);
-  sign(w, "sign", "Hay", {0, 2, 0}, &delivery, 0.6f);
+  deliverySigns(w, pen.inputs(), delivery);
   GameObject& buy =
       zone(w, std::string(l.name) + " buy zone", l.buyTag, l.buy, {2.6f, kZoneHeight, 2.6f}, p.buyPad, &root);
-  sign(w, "sign", std::string("Buy ") + l.animal, {0, 2, 0}, &buy, 0.6f);
+  sign(w, "sign", "Buy", {0, 2, 0}, &buy, 0.7f, l.animal);
   // The buy menu the pen hides at seven animals is the walker's own, and the zone that shows
   // it goes with the sign, so no menu is left showing.
   pen.*buySign = &buy;
@@ -479,7 +494,6 @@ struct HouseLayout {
   Colour colour;
   vec3 delivery;  // local
   vec3 pile;      // first pile, local; later ones follow one row further down
-  const char* signText;
 };
 const HouseLayout kHouses[] = {
     {"dairy",
@@ -489,8 +503,7 @@ const HouseLayout kHouses[] = {
      {4, 3.2f, 5},
      {0.85f, 0.9f, 1, 1},
      {-3.1f, 0, 4.5f},
-     {-0.9f, 0, -3.3f},
-     "Milk"},
+     {-0.9f, 0, -3.3f}},
     {"mill",
      "mill",
      "mill delivery",
@@ -498,8 +511,7 @@ const HouseLayout kHouses[] = {
      {3.2f, 4.5f, 3.2f},
      {0.95f, 0.92f, 0.82f, 1},
      {-3.8f, 0, 3.3f},
-     {-1.2f, 0, -2.4f},
-     "Hay"},
+     {-1.2f, 0, -2.4f}},
     {"burger house",
      "burger manager",
      "burger delivery",
@@ -507,8 +519,7 @@ const HouseLayout kHouses[] = {
      {4, 3, 5},
      {0.95f, 0.6f, 0.3f, 1},
      {-4.6f, 0, 3.5f},
-     {-1.2f, 0, 3.3f},
-     "Meat + flour"},
+     {-1.2f, 0, 3.3f}},
     {"cake house",
      "cake manager",
      "cake delivery",
@@ -516,8 +527,7 @@ const HouseLayout kHouses[] = {
      {5, 3, 5},
      {1, 0.72f, 0.82f, 1},
      {5, 0, 4.4f},
-     {-2, 0, -3.1f},
-     "Milk, flour, egg"},
+     {-2, 0, -3.1f}},
 };
 
 template <class House>
@@ -537,7 +547,7 @@ GameObject& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBak
   }
   GameObject& delivery = zone(w, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
                               {2.6f, kZoneHeight, 2.6f}, p.deliveryPad, &root);
-  sign(w, "sign", l.signText, {0, 2, 0}, &delivery, 0.5f);
+  deliverySigns(w, house.inputs(), delivery);
   root.setActive(false);
   return root;
 }
@@ -570,6 +580,7 @@ void buildUpgradeRows(GameObject& canvas, playerBakery& walker) {
   struct Row {
     const char* name;
     const char* title;
+    const char* icon;
     const char* level;  // as the scene shows them before the stand writes the rows
     const char* price;
     Ref<GameObject> playerBakery::*menu;
@@ -578,19 +589,20 @@ void buildUpgradeRows(GameObject& canvas, playerBakery& walker) {
     void (playerBakery::*buy)();
   };
   const Row rows[] = {
-      {"blade", "Blade", "LVL 1", "$500", &playerBakery::buyBladeMenu, &playerBakery::bladeLevelText,
+      {"blade", "Blade", "knife", "LVL 1", "$500", &playerBakery::buyBladeMenu, &playerBakery::bladeLevelText,
        &playerBakery::bladePriceText, &playerBakery::buyBlade},
-      {"speed", "Speed", "LVL 1", "$300", &playerBakery::buySpeedMenu, &playerBakery::speedLevelText,
+      {"speed", "Speed", "charge", "LVL 1", "$300", &playerBakery::buySpeedMenu, &playerBakery::speedLevelText,
        &playerBakery::speedPriceText, &playerBakery::buySpeed},
-      {"capacity", "Capacity", "LVL 1", "$300", &playerBakery::buyCapacityMenu, &playerBakery::capacityLevelText,
+      {"capacity", "Capacity", "box", "LVL 1", "$300", &playerBakery::buyCapacityMenu, &playerBakery::capacityLevelText,
        &playerBakery::capacityPriceText, &playerBakery::buyCapacity},
   };
   float y = kRowsTop;
   for (const Row& r : rows) {
     std::string name = r.name;
     GameObject& menu = kit::panel(canvas, name + " row", vec2(0, y), kRowSize);
-    kit::text(menu, "title", vec2(-300, 28), vec2(300, 80), r.title, 58).get<Text>()->alignment = TextAlign::left;
-    GameObject& level = kit::text(menu, name + " level", vec2(-300, -38), vec2(300, 70), r.level, 48);
+    kit::icon(menu, name + " icon", r.icon, vec2(-385, 0), vec2(120, 120));
+    kit::text(menu, "title", vec2(-160, 28), vec2(300, 80), r.title, 58).get<Text>()->alignment = TextAlign::left;
+    GameObject& level = kit::text(menu, name + " level", vec2(-160, -38), vec2(300, 70), r.level, 48);
     level.get<Text>()->alignment = TextAlign::left;
     level.get<Text>()->colour = kit::colours::coin;
     walker.*r.levelText = level.get<Text>();
@@ -629,7 +641,8 @@ void buildAnimalMenus(GameObject& canvas, playerBakery& walker) {
   for (const Menu& m : menus) {
     std::string name = m.name;
     GameObject& menu = kit::panel(canvas, "buy " + name + " menu", kAnimalMenuAt, kAnimalMenuSize);
-    walker.*m.countText = kit::text(menu, name + " count", vec2(-200, 0), vec2(420, 220), m.owned, 58).get<Text>();
+    kit::icon(menu, name + " icon", name, vec2(-320, 0), vec2(170, 170));
+    walker.*m.countText = kit::text(menu, name + " count", vec2(-60, 0), vec2(360, 220), m.owned, 56).get<Text>();
     GameObject& buy = kit::button(menu, "buy " + name + " button", vec2(220, 0), vec2(340, 160), m.price);
     buy.get<Button>()->bind(walker, m.buy);
     walker.*m.priceText = buy.transform().child(0).gameObject().setName(name + " price").get<Text>();
@@ -642,17 +655,14 @@ void buildInterface(World& w, playerBakery& walker) {
   GameObject& canvas = kit::canvas(w);
   walker.joystick = &kit::joystick(canvas);
 
-  GameObject& coin = kit::panel(canvas, "coin", kMoneyAt - vec2(170, 0), vec2(90, 90), kit::colours::coin);
-  coin.get<Image>()->sprite = "circle";
+  kit::icon(canvas, "coin", "coin", kMoneyAt - vec2(170, 0), vec2(100, 100));
   GameObject& money = kit::text(canvas, "money text", kMoneyAt + vec2(60, 0), vec2(360, 130), "0", 100);
   money.get<Text>()->alignment = TextAlign::left;
   walker.moneyText = money.get<Text>();
 
-  // The gauge's pictures are named by how full they show, 1 to 10.
   std::array<std::string*, 10> sprites = walker.gaugeSprites();
-  for (int i = 0; i < 10; ++i) *sprites[static_cast<size_t>(i)] = "gauge " + str(i + 1);
-  GameObject& gauge = kit::panel(canvas, "capacity image", kGaugeAt, vec2(120, 120), kit::colours::good);
-  gauge.get<Image>()->sprite = walker.cImage;
+  for (size_t i = 0; i < sprites.size(); ++i) *sprites[i] = kGaugePictures[i];
+  GameObject& gauge = kit::icon(canvas, "capacity image", walker.cImage, kGaugeAt, vec2(120, 120));
   gauge.setActive(false);
   walker.capacityImage = &gauge;
   GameObject& caption = kit::text(canvas, "capacity caption", kGaugeAt - vec2(0, 95), vec2(240, 60), "Carried", 42);
