@@ -4,10 +4,10 @@
 
 #include "bakery/board.h"
 #include "bakery/buildings.h"
+#include "common/counting.h"
+#include "common/level_flow.h"
 #include "idle/common/walker.h"
 #include "platform/physics/rigidbody.h"
-#include "runners/common/counting.h"
-#include "runners/common/level_flow.h"
 
 using namespace engine;
 using bakery::Good;
@@ -260,7 +260,7 @@ void playerBakery::redraw(Good good) {
   Prefs::setInt(row.countKey, n);
   std::vector<Ref<GameObject>> objects;
   for (Ref<GameObject>* o : stack(good)) objects.push_back(*o);
-  runners::CountDisplay display(std::move(objects));
+  kit::CountDisplay display(std::move(objects));
   display.refreshFull(good == Good::milk && n < 0 ? 0 : n);
   int32_t full = good == Good::hay ? capacity : row.stackSize;
   if (n == full) canTakeGoods = false;
@@ -279,7 +279,7 @@ void playerBakery::checkLog() { redraw(Good::log); }
 // --- the scene's life ---
 
 void playerBakery::start() {
-  level = runners::readLevel();
+  level = kit::readLevel();
   money = Prefs::getFloat(idle::kMoneyKey, 0);
   bladeCount = Prefs::getInt("blade", 1);
   moveSpeed = Prefs::getFloat("moveSpeed", 6);
@@ -306,10 +306,10 @@ void playerBakery::fixedUpdate() {
 
 void playerBakery::update() {
   capacityToDraw = capacity - 3;
-  runners::floorCounter(hayCount);
-  runners::floorCounter(milkCount);
+  kit::floorCounter(hayCount);
+  kit::floorCounter(milkCount);
   for (const bakery::GoodRow& row : bakery::kGoods)
-    if (row.taskKey) runners::floorCounter(*task(row.good));
+    if (row.taskKey) kit::floorCounter(*task(row.good));
 
   if (midfield) {
     vec3 diff = transform().position() - midfield->transform().position();
@@ -514,7 +514,7 @@ void playerBakery::checkTask() {
 
 void playerBakery::goNextLevel() {
   saveMoney();
-  runners::raiseLevel(level);
+  kit::raiseLevel(level);
   for (const bakery::GoodRow& row : bakery::kGoods)
     if (row.taskKey) Prefs::setInt(row.taskKey, 0);
   Scenes::load(bakery::kFarmScene);

@@ -9,7 +9,7 @@
 #include "bakery/bakery.h"
 #include "bakery/buildings.h"
 #include "common/scene_kit.h"
-#include "idle/common/walker.h"
+#include "idle/common/fence.h"
 
 using namespace engine;
 using bakery::Good;
@@ -19,9 +19,6 @@ namespace {
 // The yard: x from kYardMin.x to kYardMax.x, z from kYardMin.y to kYardMax.y.
 constexpr vec2 kYardMin{-27, -25};
 constexpr vec2 kYardMax{12, 26};
-constexpr float kFenceDepth = 1;
-constexpr float kWallThickness = 1;
-constexpr float kWallHeight = 1.2f;
 constexpr float kZoneHeight = 3;
 
 constexpr vec3 kWalkerStart{-8, 0, -8};
@@ -41,6 +38,15 @@ constexpr vec3 kSellAt{-5, 0, -19};
 constexpr vec3 kUpgradeAt{-11.5f, 0, -13};
 constexpr vec3 kZoneSize{3.2f, kZoneHeight, 3.2f};
 constexpr float kSignSpacing = 0.9f;
+
+// Flat surfaces all lie with their tops at ground level; the higher layer shows where they meet.
+constexpr int kFieldLayer = 1;
+constexpr int kPathLayer = 1;
+constexpr int kFurrowLayer = 2;
+constexpr int kPlotLayer = 2;
+constexpr int kYardLayer = 3;
+constexpr int kPadLayer = 4;
+constexpr float kPlaneSize = 10;  // the plane primitive's side
 
 // Canvas layout (units from the screen's centre).
 constexpr vec2 kMoneyAt{60, 840};
@@ -114,6 +120,7 @@ struct Palette {
   MaterialRef field = kit::material("mowing field", {0.33f, 0.62f, 0.22f, 1});
   MaterialRef furrow = kit::material("furrow", {0.29f, 0.55f, 0.19f, 1});
   MaterialRef dirt = kit::material("dirt", {0.7f, 0.55f, 0.36f, 1});
+  MaterialRef yard = kit::material("pen yard", {0.62f, 0.47f, 0.3f, 1});
   MaterialRef path = kit::material("path", {0.86f, 0.74f, 0.52f, 1});
   MaterialRef wood = kit::material("wood", {0.55f, 0.36f, 0.2f, 1});
   MaterialRef leaves = kit::material("leaves", {0.2f, 0.55f, 0.22f, 1});
@@ -139,8 +146,8 @@ struct Palette {
   GoodMaterials goods;
 };
 
-GameObject& part(World& w, const std::string& name, const Part& p, const MaterialRef& m, GameObject& parent) {
-  return kit::shape(w, name, p.mesh, p.at, p.size, m, &parent).rotated(p.turn);
+GameObject& part(const std::string& name, const Part& p, const MaterialRef& m, GameObject& parent) {
+  return kit::shape(parent, name).mesh(p.mesh).at(p.at).size(p.size).material(m).rotated(p.turn);
 }
 
 // One good standing at `at` (local to `parent`).
@@ -149,8 +156,8 @@ GameObject& goodObject(World& w, const std::string& name, Good good, vec3 at, Ga
   const GoodLook& look = lookOf(good);
   auto i = static_cast<size_t>(good);
   GameObject& o = w.create(name, &parent).atLocal(at);
-  part(w, bakery::row(good).name, look.body, m.body[i], o);
-  if (look.top.size != vec3(0)) part(w, std::string(bakery::row(good).name) + " top", look.top, m.top[i], o);
+  part(bakery::row(good).name, look.body, m.body[i], o);
+  if (look.top.size != vec3(0)) part(std::string(bakery::row(good).name) + " top", look.top, m.top[i], o);
   return o;
 }
 
@@ -171,16 +178,21 @@ GameObject& sign(World& w, const std::string& name, const std::string& text, vec
   return o;
 }
 
-// A trigger zone tagged `tag` with a flat pad to stand on.
-GameObject& zone(World& w, const std::string& name, const std::string& tag, vec3 at, vec3 size, const MaterialRef& pad,
-                 GameObject* parent = nullptr) {
-  GameObject& o = w.create(name, parent).setTag(tag);
-  if (parent)
-    o.atLocal(at);
-  else
-    o.at(at);
-  o.add<BoxCollider>(size, vec3(0, size.y / 2, 0)).isTrigger = true;
-  kit::shape(w, "pad", Mesh::cube, {0, 0.03f, 0}, {size.x, 0.06f, size.z}, pad, &o);
+// A flat surface on the ground, `size` on x and z, drawn over lower layers where they meet.
+void flat(kit::Where where, const std::string& name, vec3 centre, vec2 size, const MaterialRef& m, int layer) {
+  kit::shape(where, name)
+      .mesh(Mesh::plane)
+      .at(centre)
+      .size({size.x / kPlaneSize, 1, size.y / kPlaneSize})
+      .material(m)
+      .decalLayer(layer);
+}
+
+// A trigger zone tagged `tag` standing on the ground, with a flat pad to stand on.
+GameObject& zone(kit::Where where, const std::string& name, const std::string& tag, vec3 at, vec3 size,
+                 const MaterialRef& pad) {
+  GameObject& o = kit::zone(where, name).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
+  flat(o, "pad", {0, 0, 0}, {size.x, size.z}, pad, kPadLayer);
   return o;
 }
 
@@ -213,9 +225,13 @@ void buildCutters(World& w, playerBakery& walker, GameObject& body, const Palett
   for (int i = 0; i < 3; ++i) {
     const Cutter& c = cutters[i];
     GameObject& model = w.create("cutter " + str(i + 1), &body).atLocal(kCutterPoint + vec3(0, 0, c.size / 2 - 0.4f));
-    kit::shape(w, "disc", Mesh::cylinder, {0, 0, 0}, {c.size, 0.03f, c.size}, *c.steel, &model);
-    kit::shape(w, "bar", Mesh::cube, {0, 0.02f, 0}, {c.size * 1.05f, 0.05f, 0.12f}, p.black, &model);
-    kit::shape(w, "handle", Mesh::cube, {0, 0.35f, -c.size / 2}, {0.06f, 0.7f, 0.06f}, p.black, &model)
+    kit::shape(model, "disc").mesh(Mesh::cylinder).at({0, 0, 0}).size({c.size, 0.03f, c.size}).material(*c.steel);
+    kit::shape(model, "bar").mesh(Mesh::cube).at({0, 0.02f, 0}).size({c.size * 1.05f, 0.05f, 0.12f}).material(p.black);
+    kit::shape(model, "handle")
+        .mesh(Mesh::cube)
+        .at({0, 0.35f, -c.size / 2})
+        .size({0.06f, 0.7f, 0.06f})
+        .material(p.black)
         .rotated({-35, 0, 0});
     model.setActive(false);
     walker.*c.field = &model;
@@ -230,12 +246,12 @@ playerBakery& buildWalker(World& w, const Palette& p) {
   rb.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
   auto& collider = body.add<CapsuleCollider>(0.45f, 1.8f);
   collider.center = {0, 0.95f, 0};
-  kit::shape(w, "legs", Mesh::capsule, {0, 0.45f, 0}, {0.55f, 0.4f, 0.45f}, p.overalls, &body);
-  kit::shape(w, "shirt", Mesh::capsule, {0, 1.0f, 0}, {0.62f, 0.32f, 0.5f}, p.shirt, &body);
-  kit::shape(w, "head", Mesh::sphere, {0, 1.55f, 0}, vec3(0.5f), p.skin, &body);
-  kit::shape(w, "hat brim", Mesh::cylinder, {0, 1.76f, 0}, {0.8f, 0.02f, 0.8f}, p.straw, &body);
-  kit::shape(w, "hat top", Mesh::cylinder, {0, 1.86f, 0}, {0.42f, 0.1f, 0.42f}, p.straw, &body);
-  kit::shape(w, "nose", Mesh::sphere, {0, 1.52f, 0.25f}, vec3(0.1f), p.skin, &body);
+  kit::shape(body, "legs").mesh(Mesh::capsule).at({0, 0.45f, 0}).size({0.55f, 0.4f, 0.45f}).material(p.overalls);
+  kit::shape(body, "shirt").mesh(Mesh::capsule).at({0, 1.0f, 0}).size({0.62f, 0.32f, 0.5f}).material(p.shirt);
+  kit::shape(body, "head").mesh(Mesh::sphere).at({0, 1.55f, 0}).size(vec3(0.5f)).material(p.skin);
+  kit::shape(body, "hat brim").mesh(Mesh::cylinder).at({0, 1.76f, 0}).size({0.8f, 0.02f, 0.8f}).material(p.straw);
+  kit::shape(body, "hat top").mesh(Mesh::cylinder).at({0, 1.86f, 0}).size({0.42f, 0.1f, 0.42f}).material(p.straw);
+  kit::shape(body, "nose").mesh(Mesh::sphere).at({0, 1.52f, 0.25f}).size(vec3(0.1f)).material(p.skin);
 
   auto& walker = body.add<playerBakery>();
   buildStacks(w, walker, body, p);
@@ -246,9 +262,12 @@ playerBakery& buildWalker(World& w, const Palette& p) {
 // The bill: a green note that lies flat once turned, with a trigger around it.
 Template billTemplate(const Palette& p) {
   return {"bill", [p](GameObject& root) {
-            World& w = root.world();
-            kit::shape(w, "note", Mesh::cube, {0, 0, 0}, {0.7f, 0.36f, 0.04f}, p.bill, &root);
-            kit::shape(w, "mark", Mesh::cylinder, {0, 0, -0.025f}, {0.16f, 0.005f, 0.16f}, p.billMark, &root)
+            kit::shape(root, "note").mesh(Mesh::cube).at({0, 0, 0}).size({0.7f, 0.36f, 0.04f}).material(p.bill);
+            kit::shape(root, "mark")
+                .mesh(Mesh::cylinder)
+                .at({0, 0, -0.025f})
+                .size({0.16f, 0.005f, 0.16f})
+                .material(p.billMark)
                 .rotated({90, 0, 0});
             root.add<BoxCollider>(vec3(0.8f, 0.5f, 0.4f)).isTrigger = true;
             root.add<bakeryMoney>();
@@ -261,12 +280,16 @@ Template billTemplate(const Palette& p) {
 GameObject& buildYard(World& w, const Palette& p) {
   vec2 size = kYardMax - kYardMin;
   vec2 centre = (kYardMax + kYardMin) * 0.5f;
-  kit::shape(w, "ground", Mesh::cube, {centre.x, -0.5f, centre.y}, {size.x + 16, 1, size.y + 16}, p.grass);
-  kit::shape(w, "mowing field", Mesh::cube, kMidfield + vec3(0, -0.48f, 0), {kFieldSize.x, 1, kFieldSize.y}, p.field);
+  kit::shape(w, "ground")
+      .mesh(Mesh::cube)
+      .at({centre.x, -0.5f, centre.y})
+      .size({size.x + 16, 1, size.y + 16})
+      .material(p.grass);
+  flat(w, "mowing field", kMidfield, {kFieldSize.x, kFieldSize.y}, p.field, kFieldLayer);
   GameObject& midfield = w.create("midfield").at(kMidfield);
   for (int i = 0; i < kFurrows; ++i) {
     float x = kMidfield.x - kFieldSize.x / 2 + kFieldSize.x * (static_cast<float>(i) + 0.5f) / kFurrows;
-    kit::shape(w, "furrow", Mesh::cube, {x, -0.47f, kMidfield.z}, {0.5f, 1, kFieldSize.y - 0.6f}, p.furrow);
+    flat(w, "furrow", {x, 0, kMidfield.z}, {0.5f, kFieldSize.y - 0.6f}, p.furrow, kFurrowLayer);
   }
   // A low rail around the field, open toward the stands.
   float fx = kFieldSize.x / 2, fz = kFieldSize.y / 2;
@@ -274,60 +297,46 @@ GameObject& buildYard(World& w, const Palette& p) {
                            {{fx, 0, 0}, {0.12f, 0.1f, kFieldSize.y}},
                            {{0, 0, fz}, {kFieldSize.x, 0.1f, 0.12f}}};
   for (const auto& r : rails) {
-    kit::shape(w, "field rail", Mesh::cube, kMidfield + r[0] + vec3(0, 0.4f, 0), r[1], p.wood);
-    kit::shape(w, "field rail", Mesh::cube, kMidfield + r[0] + vec3(0, 0.2f, 0), r[1], p.wood);
+    kit::shape(w, "field rail").mesh(Mesh::cube).at(kMidfield + r[0] + vec3(0, 0.4f, 0)).size(r[1]).material(p.wood);
+    kit::shape(w, "field rail").mesh(Mesh::cube).at(kMidfield + r[0] + vec3(0, 0.2f, 0)).size(r[1]).material(p.wood);
   }
   // Paths from the stands to the field and along the houses.
-  kit::shape(w, "path to the field", Mesh::cube, {-5, -0.47f, -10}, {2.4f, 1, 18}, p.path);
-  kit::shape(w, "path along the bottom", Mesh::cube, {-6, -0.47f, -16}, {30, 1, 2.4f}, p.path);
-  kit::shape(w, "path along the houses", Mesh::cube, {1.5f, -0.47f, -8}, {2.4f, 1, 22}, p.path);
+  flat(w, "path to the field", {-5, 0, -10}, {2.4f, 18}, p.path, kPathLayer);
+  flat(w, "path along the bottom", {-6, 0, -16}, {30, 2.4f}, p.path, kPathLayer);
+  flat(w, "path along the houses", {1.5f, 0, -8}, {2.4f, 22}, p.path, kPathLayer);
 
-  struct Side {
-    const char* tag;
-    vec3 outward;
-  };
-  const Side sides[] = {
-      {"fenceLeft", {-1, 0, 0}}, {"fenceRight", {1, 0, 0}}, {"fenceUp", {0, 0, 1}}, {"fenceDown", {0, 0, -1}}};
-  vec3 mid{centre.x, 0, centre.y};
-  vec3 half{size.x / 2, 0, size.y / 2};
-  for (const Side& s : sides) {
-    vec3 across = glm::abs(s.outward);
-    vec3 along = vec3(1, 0, 1) - across;
-    float halfSpan = glm::dot(half, along);
-    float halfDepth = glm::dot(half, across);
-    vec3 fenceSize = across * kFenceDepth + along * (2 * halfSpan) + vec3(0, kZoneHeight, 0);
-    GameObject& fence = kit::triggerBox(w, s.tag, s.tag, mid + s.outward * halfDepth, fenceSize, nullptr);
-    fence.get<MeshRenderer>()->setEnabled(false);
-    // The fence's push is small beside the walk, so a solid wall stands right behind it.
-    float wallSpan = 2 * (halfSpan + kFenceDepth + kWallThickness);
-    vec3 wallSize = across * kWallThickness + along * wallSpan + vec3(0, kWallHeight, 0);
-    vec3 wallAt = mid + s.outward * (halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallHeight / 2, 0);
-    kit::box(w, std::string("wall ") + s.tag, wallAt, wallSize, p.wall);
-  }
+  idle::buildFences(w, {.halfWidth = size.x / 2, .halfLength = size.y / 2, .centre = {centre.x, 0, centre.y}}, p.wall);
 
   // Trees around the yard, outside the walls.
   const vec2 trees[] = {{-30, 20}, {-30, 6},  {-30, -8}, {-30, -20}, {15, 18},   {15, 6}, {15, -6},
                         {15, -18}, {-20, 29}, {-6, 29},  {6, 29},    {-14, -28}, {0, -28}};
   for (size_t i = 0; i < std::size(trees); ++i) {
     GameObject& tree = w.create("tree " + str(static_cast<int>(i + 1))).at({trees[i].x, 0, trees[i].y});
-    kit::shape(w, "trunk", Mesh::cylinder, {0, 0.8f, 0}, {0.5f, 0.8f, 0.5f}, p.wood, &tree);
-    kit::shape(w, "crown", Mesh::sphere, {0, 2.4f, 0}, vec3(2.6f), p.leaves, &tree);
+    kit::shape(tree, "trunk").mesh(Mesh::cylinder).at({0, 0.8f, 0}).size({0.5f, 0.8f, 0.5f}).material(p.wood);
+    kit::shape(tree, "crown").mesh(Mesh::sphere).at({0, 2.4f, 0}).size(vec3(2.6f)).material(p.leaves);
   }
   return midfield;
 }
 
 void buildStands(World& w, playerBakery& walker, const Palette& p) {
   GameObject& sell = zone(w, "sell zone", "sell", kSellAt, kZoneSize, p.sellPad);
-  kit::shape(w, "counter", Mesh::cube, {0, 0.5f, 2.1f}, {3.2f, 1, 0.7f}, p.wood, &sell);
-  kit::shape(w, "awning", Mesh::cube, {0, 2.2f, 2.1f}, {3.6f, 0.12f, 1.2f}, p.awning, &sell).rotated({-12, 0, 0});
-  for (float x : {-1.6f, 1.6f}) kit::shape(w, "pole", Mesh::cube, {x, 1.1f, 2.4f}, {0.1f, 2.2f, 0.1f}, p.wood, &sell);
+  kit::shape(sell, "counter").mesh(Mesh::cube).at({0, 0.5f, 2.1f}).size({3.2f, 1, 0.7f}).material(p.wood);
+  kit::shape(sell, "awning")
+      .mesh(Mesh::cube)
+      .at({0, 2.2f, 2.1f})
+      .size({3.6f, 0.12f, 1.2f})
+      .material(p.awning)
+      .rotated({-12, 0, 0});
+  for (float x : {-1.6f, 1.6f})
+    kit::shape(sell, "pole").mesh(Mesh::cube).at({x, 1.1f, 2.4f}).size({0.1f, 2.2f, 0.1f}).material(p.wood);
   sign(w, "sell sign", "SELL", {0, 3, 2.1f}, &sell, 1, "money");
-  walker.sellPar = &kit::confetti(w, "sell effect", {0, 0.5f, 0}, kit::colours::coin, &sell,
-                                  {.rate = 90, .speed = 5, .lifetime = 0.8f, .size = 0.18f, .unscaledTime = false});
+  walker.sellPar = kit::confetti(sell, "sell effect")
+                       .at({0, 0.5f, 0})
+                       .look({.rate = 90, .speed = 5, .lifetime = 0.8f, .size = 0.18f, .unscaledTime = false});
 
   GameObject& stand = zone(w, "upgrade stand", "upgrade", kUpgradeAt, kZoneSize, p.upgradePad);
-  kit::shape(w, "kiosk", Mesh::cube, {0, 0.9f, 2.1f}, {2, 1.8f, 0.8f}, p.wood, &stand);
-  kit::shape(w, "kiosk roof", Mesh::cube, {0, 1.9f, 2.1f}, {2.4f, 0.2f, 1.1f}, p.steel3, &stand);
+  kit::shape(stand, "kiosk").mesh(Mesh::cube).at({0, 0.9f, 2.1f}).size({2, 1.8f, 0.8f}).material(p.wood);
+  kit::shape(stand, "kiosk roof").mesh(Mesh::cube).at({0, 1.9f, 2.1f}).size({2.4f, 0.2f, 1.1f}).material(p.steel3);
   sign(w, "upgrade sign", "UPGRADES", {0, 2.8f, 2.1f}, &stand, 0.8f, "star");
 }
 
@@ -357,37 +366,43 @@ void deliverySigns(World& w, std::span<const bakery::Input> inputs, GameObject& 
 GameObject& buildAnimal(World& w, const std::string& kind, vec3 at, GameObject& parent, const Palette& p) {
   GameObject& a = w.create(kind, &parent).atLocal(at);
   if (kind == "cow") {
-    kit::shape(w, "body", Mesh::cube, {0, 0.55f, 0}, {0.7f, 0.55f, 1.2f}, p.white, &a);
-    kit::shape(w, "spot", Mesh::cube, {0.2f, 0.7f, 0.1f}, {0.34f, 0.3f, 0.5f}, p.black, &a);
-    kit::shape(w, "head", Mesh::cube, {0, 0.85f, 0.7f}, {0.45f, 0.42f, 0.4f}, p.white, &a);
-    kit::shape(w, "muzzle", Mesh::cube, {0, 0.75f, 0.92f}, {0.36f, 0.2f, 0.1f}, p.pink, &a);
+    kit::shape(a, "body").mesh(Mesh::cube).at({0, 0.55f, 0}).size({0.7f, 0.55f, 1.2f}).material(p.white);
+    kit::shape(a, "spot").mesh(Mesh::cube).at({0.2f, 0.7f, 0.1f}).size({0.34f, 0.3f, 0.5f}).material(p.black);
+    kit::shape(a, "head").mesh(Mesh::cube).at({0, 0.85f, 0.7f}).size({0.45f, 0.42f, 0.4f}).material(p.white);
+    kit::shape(a, "muzzle").mesh(Mesh::cube).at({0, 0.75f, 0.92f}).size({0.36f, 0.2f, 0.1f}).material(p.pink);
     for (float x : {-0.22f, 0.22f})
       for (float z : {-0.42f, 0.42f})
-        kit::shape(w, "leg", Mesh::cube, {x, 0.14f, z}, {0.14f, 0.3f, 0.14f}, p.black, &a);
+        kit::shape(a, "leg").mesh(Mesh::cube).at({x, 0.14f, z}).size({0.14f, 0.3f, 0.14f}).material(p.black);
   } else if (kind == "pig") {
-    kit::shape(w, "body", Mesh::sphere, {0, 0.42f, 0}, {0.75f, 0.6f, 1.0f}, p.pink, &a);
-    kit::shape(w, "snout", Mesh::cylinder, {0, 0.45f, 0.52f}, {0.26f, 0.06f, 0.26f}, p.pink, &a).rotated({90, 0, 0});
-    kit::shape(w, "eye", Mesh::sphere, {0.12f, 0.6f, 0.43f}, vec3(0.07f), p.black, &a);
-    kit::shape(w, "eye", Mesh::sphere, {-0.12f, 0.6f, 0.43f}, vec3(0.07f), p.black, &a);
+    kit::shape(a, "body").mesh(Mesh::sphere).at({0, 0.42f, 0}).size({0.75f, 0.6f, 1.0f}).material(p.pink);
+    kit::shape(a, "snout")
+        .mesh(Mesh::cylinder)
+        .at({0, 0.45f, 0.52f})
+        .size({0.26f, 0.06f, 0.26f})
+        .material(p.pink)
+        .rotated({90, 0, 0});
+    kit::shape(a, "eye").mesh(Mesh::sphere).at({0.12f, 0.6f, 0.43f}).size(vec3(0.07f)).material(p.black);
+    kit::shape(a, "eye").mesh(Mesh::sphere).at({-0.12f, 0.6f, 0.43f}).size(vec3(0.07f)).material(p.black);
   } else {
-    kit::shape(w, "body", Mesh::sphere, {0, 0.3f, 0}, {0.42f, 0.4f, 0.5f}, p.white, &a);
-    kit::shape(w, "head", Mesh::sphere, {0, 0.56f, 0.18f}, vec3(0.24f), p.white, &a);
-    kit::shape(w, "comb", Mesh::cube, {0, 0.7f, 0.18f}, {0.05f, 0.1f, 0.14f}, p.red, &a);
-    kit::shape(w, "beak", Mesh::cube, {0, 0.55f, 0.32f}, {0.08f, 0.06f, 0.1f}, p.straw, &a);
+    kit::shape(a, "body").mesh(Mesh::sphere).at({0, 0.3f, 0}).size({0.42f, 0.4f, 0.5f}).material(p.white);
+    kit::shape(a, "head").mesh(Mesh::sphere).at({0, 0.56f, 0.18f}).size(vec3(0.24f)).material(p.white);
+    kit::shape(a, "comb").mesh(Mesh::cube).at({0, 0.7f, 0.18f}).size({0.05f, 0.1f, 0.14f}).material(p.red);
+    kit::shape(a, "beak").mesh(Mesh::cube).at({0, 0.55f, 0.32f}).size({0.08f, 0.06f, 0.1f}).material(p.straw);
   }
   a.setActive(false);
   return a;
 }
 
 // A low wooden fence around a rectangle (local to `parent`), open on the side facing the walker.
-void penFence(World& w, vec2 size, GameObject& parent, const Palette& p) {
+void penFence(vec2 size, GameObject& parent, const Palette& p) {
   float hx = size.x / 2, hz = size.y / 2;
-  kit::shape(w, "fence back", Mesh::cube, {0, 0.45f, hz}, {size.x, 0.12f, 0.12f}, p.wood, &parent);
-  kit::shape(w, "fence left", Mesh::cube, {-hx, 0.45f, 0}, {0.12f, 0.12f, size.y}, p.wood, &parent);
-  kit::shape(w, "fence right", Mesh::cube, {hx, 0.45f, 0}, {0.12f, 0.12f, size.y}, p.wood, &parent);
-  kit::shape(w, "fence front", Mesh::cube, {0, 0.45f, -hz}, {size.x, 0.12f, 0.12f}, p.wood, &parent);
+  kit::shape(parent, "fence back").mesh(Mesh::cube).at({0, 0.45f, hz}).size({size.x, 0.12f, 0.12f}).material(p.wood);
+  kit::shape(parent, "fence left").mesh(Mesh::cube).at({-hx, 0.45f, 0}).size({0.12f, 0.12f, size.y}).material(p.wood);
+  kit::shape(parent, "fence right").mesh(Mesh::cube).at({hx, 0.45f, 0}).size({0.12f, 0.12f, size.y}).material(p.wood);
+  kit::shape(parent, "fence front").mesh(Mesh::cube).at({0, 0.45f, -hz}).size({size.x, 0.12f, 0.12f}).material(p.wood);
   for (float x = -hx; x <= hx + 0.01f; x += size.x / 4)
-    for (float z : {-hz, hz}) kit::shape(w, "post", Mesh::cube, {x, 0.35f, z}, {0.16f, 0.7f, 0.16f}, p.wood, &parent);
+    for (float z : {-hz, hz})
+      kit::shape(parent, "post").mesh(Mesh::cube).at({x, 0.35f, z}).size({0.16f, 0.7f, 0.16f}).material(p.wood);
 }
 
 struct PenLayout {
@@ -453,11 +468,13 @@ GameObject& buildPen(World& w, const PenLayout& l, Ref<GameObject> playerBakery:
                      Ref<GameObject> Pen::*buySign, Ref<GameObject> Pen::*buyMenu, Ref<GameObject> menu,
                      playerBakery& walker, const Palette& p) {
   GameObject& root = w.create(l.name).at(l.at);
-  kit::shape(w, "yard", Mesh::cube, {0, -0.46f, 0}, {l.size.x, 1, l.size.y}, p.dirt, &root);
-  penFence(w, l.size, root, p);
-  GameObject& shed =
-      kit::box(w, "shed", l.shed, l.shedSize, kit::material(std::string(l.name) + " walls", l.shedColour), &root);
-  kit::shape(w, "roof", Mesh::cube, {0, 0.53f, 0}, {1.06f, 0.06f, 1.25f}, p.white, &shed);
+  flat(root, "yard", {0, 0, 0}, {l.size.x, l.size.y}, p.yard, kYardLayer);
+  penFence(l.size, root, p);
+  GameObject& shed = kit::box(root, "shed")
+                         .at(l.shed)
+                         .size(l.shedSize)
+                         .material(kit::material(std::string(l.name) + " walls", l.shedColour));
+  kit::shape(shed, "roof").mesh(Mesh::cube).at({0, 0.53f, 0}).size({1.06f, 0.06f, 1.25f}).material(p.white);
 
   GameObject& holder = w.create(std::string(l.name) + " manager", &root).setTag(l.managerTag);
   Pen& pen = holder.add<Pen>();
@@ -471,11 +488,10 @@ GameObject& buildPen(World& w, const PenLayout& l, Ref<GameObject> playerBakery:
   }
   buildPile(w, pen.inputs()[0], l.pile, root, p);
 
-  GameObject& delivery = zone(w, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
-                              {2.6f, kZoneHeight, 2.6f}, p.deliveryPad, &root);
+  GameObject& delivery = zone(root, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
+                              {2.6f, kZoneHeight, 2.6f}, p.deliveryPad);
   deliverySigns(w, pen.inputs(), delivery);
-  GameObject& buy =
-      zone(w, std::string(l.name) + " buy zone", l.buyTag, l.buy, {2.6f, kZoneHeight, 2.6f}, p.buyPad, &root);
+  GameObject& buy = zone(root, std::string(l.name) + " buy zone", l.buyTag, l.buy, {2.6f, kZoneHeight, 2.6f}, p.buyPad);
   sign(w, "sign", "Buy", {0, 2, 0}, &buy, 0.7f, l.animal);
   // The buy menu the pen hides at seven animals is the walker's own, and the zone that shows
   // it goes with the sign, so no menu is left showing.
@@ -537,16 +553,20 @@ GameObject& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBak
   House& house = root.add<House>();
   walker.*field = &root;
   MaterialRef walls = kit::material(std::string(l.name) + " walls", l.colour);
-  kit::box(w, "house", {0, l.size.y / 2, 0}, l.size, walls, &root);
-  kit::shape(w, "roof", Mesh::cube, {0, l.size.y + 0.1f, 0}, {l.size.x + 0.4f, 0.2f, l.size.z + 0.4f}, p.steel3, &root);
+  kit::box(root, "house").at({0, l.size.y / 2, 0}).size(l.size).material(walls);
+  kit::shape(root, "roof")
+      .mesh(Mesh::cube)
+      .at({0, l.size.y + 0.1f, 0})
+      .size({l.size.x + 0.4f, 0.2f, l.size.z + 0.4f})
+      .material(p.steel3);
   sign(w, "name", l.name, {0, l.size.y + 0.9f, 0}, &root, 0.7f);
   float row = 0;
   for (const bakery::Input& in : house.inputs()) {
     buildPile(w, in, l.pile + vec3(0, 0, -1.3f * row), root, p);
     row += 1;
   }
-  GameObject& delivery = zone(w, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
-                              {2.6f, kZoneHeight, 2.6f}, p.deliveryPad, &root);
+  GameObject& delivery = zone(root, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
+                              {2.6f, kZoneHeight, 2.6f}, p.deliveryPad);
   deliverySigns(w, house.inputs(), delivery);
   root.setActive(false);
   return root;
@@ -567,11 +587,9 @@ void buildBuildings(World& w, playerBakery& walker, const Palette& p) {
 
   // The plots the buildings will stand on, in sight while they are locked.
   for (const PenLayout& l : kPens)
-    kit::shape(w, std::string(l.name) + " plot", Mesh::cube, l.at + vec3(0, -0.47f, 0.8f),
-               {l.size.x + 1, 1, l.size.y + 3}, p.dirt);
+    flat(w, std::string(l.name) + " plot", l.at + vec3(0, 0, 0.8f), {l.size.x + 1, l.size.y + 3}, p.dirt, kPlotLayer);
   for (const HouseLayout& l : kHouses)
-    kit::shape(w, std::string(l.name) + " plot", Mesh::cube, l.at + vec3(0, -0.47f, 0), {l.size.x + 2, 1, l.size.z + 2},
-               p.dirt);
+    flat(w, std::string(l.name) + " plot", l.at, {l.size.x + 2, l.size.z + 2}, p.dirt, kPlotLayer);
 }
 
 // --- the interface ---
@@ -599,25 +617,29 @@ void buildUpgradeRows(GameObject& canvas, playerBakery& walker) {
   float y = kRowsTop;
   for (const Row& r : rows) {
     std::string name = r.name;
-    GameObject& menu = kit::panel(canvas, name + " row", vec2(0, y), kRowSize);
-    kit::icon(menu, name + " icon", r.icon, vec2(-385, 0), vec2(120, 120));
-    kit::text(menu, "title", vec2(-160, 28), vec2(300, 80), r.title, 58).get<Text>()->alignment = TextAlign::left;
-    GameObject& level = kit::text(menu, name + " level", vec2(-160, -38), vec2(300, 70), r.level, 48);
-    level.get<Text>()->alignment = TextAlign::left;
-    level.get<Text>()->colour = kit::colours::coin;
-    walker.*r.levelText = level.get<Text>();
-    GameObject& buy = kit::button(menu, name + " button", vec2(250, 0), vec2(360, 130), r.price);
-    buy.get<Button>()->bind(walker, r.buy);
-    walker.*r.priceText = buy.transform().child(0).gameObject().setName(name + " price").get<Text>();
-    menu.setActive(false);
+    GameObject& menu = kit::panel(canvas, name + " row").at({0, y}).size(kRowSize).hidden();
+    kit::icon(menu, name + " icon").sprite(r.icon).at({-385, 0}).size({120, 120});
+    kit::text(menu, "title").at({-160, 28}).size({300, 80}).value(r.title).fontSize(58).align(TextAlign::left);
+    walker.*r.levelText = kit::text(menu, name + " level")
+                              .at({-160, -38})
+                              .size({300, 70})
+                              .value(r.level)
+                              .fontSize(48)
+                              .align(TextAlign::left)
+                              .colour(kit::colours::coin)
+                              .get<Text>();
+    auto buy = kit::button(menu, name + " button").at({250, 0}).size({360, 130}).label(r.price).onClick(walker, r.buy);
+    walker.*r.priceText = buy.labelObject().setName(name + " price").get<Text>();
     walker.*r.menu = &menu;
     y -= kRowGap;
   }
-  GameObject& close =
-      kit::button(canvas, "close button", vec2(430, kRowsTop + 125), vec2(110, 110), "X", kit::colours::buttonRed);
-  close.get<Button>()->bind(walker, &playerBakery::closeMenus);
-  close.setActive(false);
-  walker.closeButton = &close;
+  walker.closeButton = kit::button(canvas, "close button")
+                           .at({430, kRowsTop + 125})
+                           .size({110, 110})
+                           .label("X")
+                           .colour(kit::colours::buttonRed)
+                           .onClick(walker, &playerBakery::closeMenus)
+                           .hidden();
 }
 
 void buildAnimalMenus(GameObject& canvas, playerBakery& walker) {
@@ -640,13 +662,16 @@ void buildAnimalMenus(GameObject& canvas, playerBakery& walker) {
   };
   for (const Menu& m : menus) {
     std::string name = m.name;
-    GameObject& menu = kit::panel(canvas, "buy " + name + " menu", kAnimalMenuAt, kAnimalMenuSize);
-    kit::icon(menu, name + " icon", name, vec2(-320, 0), vec2(170, 170));
-    walker.*m.countText = kit::text(menu, name + " count", vec2(-60, 0), vec2(360, 220), m.owned, 56).get<Text>();
-    GameObject& buy = kit::button(menu, "buy " + name + " button", vec2(220, 0), vec2(340, 160), m.price);
-    buy.get<Button>()->bind(walker, m.buy);
-    walker.*m.priceText = buy.transform().child(0).gameObject().setName(name + " price").get<Text>();
-    menu.setActive(false);
+    GameObject& menu = kit::panel(canvas, "buy " + name + " menu").at(kAnimalMenuAt).size(kAnimalMenuSize).hidden();
+    kit::icon(menu, name + " icon").sprite(name).at({-320, 0}).size({170, 170});
+    walker.*m.countText =
+        kit::text(menu, name + " count").at({-60, 0}).size({360, 220}).value(m.owned).fontSize(56).get<Text>();
+    auto buy = kit::button(menu, "buy " + name + " button")
+                   .at({220, 0})
+                   .size({340, 160})
+                   .label(m.price)
+                   .onClick(walker, m.buy);
+    walker.*m.priceText = buy.labelObject().setName(name + " price").get<Text>();
     walker.*m.menu = &menu;
   }
 }
@@ -655,30 +680,41 @@ void buildInterface(World& w, playerBakery& walker) {
   GameObject& canvas = kit::canvas(w);
   walker.joystick = &kit::joystick(canvas);
 
-  kit::icon(canvas, "coin", "coin", kMoneyAt - vec2(170, 0), vec2(100, 100));
-  GameObject& money = kit::text(canvas, "money text", kMoneyAt + vec2(60, 0), vec2(360, 130), "0", 100);
-  money.get<Text>()->alignment = TextAlign::left;
-  walker.moneyText = money.get<Text>();
+  kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
+  walker.moneyText = kit::text(canvas, "money text")
+                         .at(kMoneyAt + vec2(60, 0))
+                         .size({360, 130})
+                         .value("0")
+                         .fontSize(100)
+                         .align(TextAlign::left)
+                         .get<Text>();
 
   std::array<std::string*, 10> sprites = walker.gaugeSprites();
   for (size_t i = 0; i < sprites.size(); ++i) *sprites[i] = kGaugePictures[i];
-  GameObject& gauge = kit::icon(canvas, "capacity image", walker.cImage, kGaugeAt, vec2(120, 120));
-  gauge.setActive(false);
-  walker.capacityImage = &gauge;
-  GameObject& caption = kit::text(canvas, "capacity caption", kGaugeAt - vec2(0, 95), vec2(240, 60), "Carried", 42);
-  caption.setActive(false);
-  walker.capacityTextObj = &caption;
-
-  GameObject& sold = kit::text(canvas, "sold text", kSoldTextAt, vec2(600, 140), "", 110, kit::colours::coin);
-  walker.soldText = sold.get<Text>();
+  walker.capacityImage =
+      kit::icon(canvas, "capacity image").sprite(walker.cImage).at(kGaugeAt).size({120, 120}).hidden();
+  walker.capacityTextObj = kit::text(canvas, "capacity caption")
+                               .at(kGaugeAt - vec2(0, 95))
+                               .size({240, 60})
+                               .value("Carried")
+                               .fontSize(42)
+                               .hidden();
+  walker.soldText = kit::text(canvas, "sold text")
+                        .at(kSoldTextAt)
+                        .size({600, 140})
+                        .fontSize(110)
+                        .colour(kit::colours::coin)
+                        .get<Text>();
 
   buildUpgradeRows(canvas, walker);
   buildAnimalMenus(canvas, walker);
 
-  GameObject& complete = kit::panel(canvas, "level complete", vec2(0, 250), vec2(900, 420));
-  walker.levelCompleteText =
-      kit::text(complete, "level complete text", vec2(0), vec2(860, 380), "Level 1\n Complete!", 100).get<Text>();
-  complete.setActive(false);
+  GameObject& complete = kit::panel(canvas, "level complete").at({0, 250}).size({900, 420}).hidden();
+  walker.levelCompleteText = kit::text(complete, "level complete text")
+                                 .size({860, 380})
+                                 .value("Level 1\n Complete!")
+                                 .fontSize(100)
+                                 .get<Text>();
   walker.levelCompleteCanvas = &complete;
 }
 
@@ -693,8 +729,8 @@ void buildFarm(World& w) {
   buildStands(w, walker, p);
   buildBuildings(w, walker, p);
   GameObject& body = walker.gameObject();
-  walker.levelCompletePar = &kit::confetti(w, "level complete effect", {0, 2, 0}, kit::colours::coin, &body);
-  kit::camera(w, kWalkerStart + kCameraOffset, kWalkerStart + kCameraAim, &body);
+  walker.levelCompletePar = kit::winConfetti(body, "level complete effect").at({0, 2, 0});
+  kit::camera(w).at(kWalkerStart + kCameraOffset).lookAt(kWalkerStart + kCameraAim).follow(body);
 }
 
 SceneRegistration farm{bakery::kFarmScene, buildFarm};

@@ -53,10 +53,11 @@ void buildFences(World& w, const FencedArea& area, const MaterialRef& wall) {
     float halfSpan = across.x > 0 ? area.halfLength : area.halfWidth;   // half the edge's length
     float halfDepth = across.x > 0 ? area.halfWidth : area.halfLength;  // the edge's distance from the centre
     vec3 fenceSize = across * kFenceDepth + along * (2 * halfSpan) + vec3(0, area.fenceHeight, 0);
-    kit::zone(w, row.tag).tag(row.tag).at(outward * halfDepth).size(fenceSize);
+    vec3 centre{area.centre.x, 0, area.centre.z};
+    kit::zone(w, row.tag).tag(row.tag).at(centre + outward * halfDepth).size(fenceSize);
     float wallSpan = 2 * (halfSpan + kFenceDepth + kWallThickness);
     vec3 wallSize = across * kWallThickness + along * wallSpan + vec3(0, kWallHeight, 0);
-    vec3 wallAt = outward * (halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallY, 0);
+    vec3 wallAt = centre + outward * (halfDepth + kFenceDepth / 2 + kWallThickness / 2) + vec3(0, kWallY, 0);
     kit::box(w, std::string("wall ") + row.tag).at(wallAt).size(wallSize).material(wall);
   }
 }

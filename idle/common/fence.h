@@ -28,13 +28,14 @@ struct FencePushBack {
   bool apply(engine::Transform& walker, const engine::GameObject& other, When phase) const;
 };
 
-// The sides of a rectangular play area, x within +-halfWidth and z within +-halfLength: on
-// each edge an undrawn fence trigger one unit deep, centred on the edge and tagged for its
-// side, and right behind it a low solid wall, since most walkers outrun the fence push.
+// The sides of a rectangular play area, x within +-halfWidth and z within +-halfLength of its
+// centre: on each edge an undrawn fence trigger one unit deep, centred on the edge and tagged
+// for its side, and right behind it a low solid wall, since most walkers outrun the fence push.
 struct FencedArea {
   float halfWidth = 0;
   float halfLength = 0;
   float fenceHeight = 3;
+  engine::vec3 centre{0};  // y is not used
 };
 // Fence and wall of the left, right, up and down sides in turn; the walls are named "wall "
 // and the fence's tag.

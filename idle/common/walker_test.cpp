@@ -166,8 +166,6 @@ TEST(FencePushBack, EachTagPushesBackIntoTheAreaByTheStep) {
 }
 
 TEST(FencedArea, EachEdgeHasItsFenceAndASolidWallRightBehindIt) {
-  TestWorld t;
-  t.build([](World& w) { idle::buildFences(w, {.halfWidth = 5, .halfLength = 9}, nullptr); });
   struct Case {
     const char* tag;
     vec3 outward;
@@ -178,25 +176,33 @@ TEST(FencedArea, EachEdgeHasItsFenceAndASolidWallRightBehindIt) {
                         {"fenceRight", {1, 0, 0}, 5, 18},
                         {"fenceUp", {0, 0, 1}, 9, 10},
                         {"fenceDown", {0, 0, -1}, 9, 10}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tag);
-    GameObject* fence = t.find(c.tag);
-    ASSERT_NE(fence, nullptr);
-    EXPECT_TRUE(fence->compareTag(c.tag));
-    const BoxCollider& zone = *fence->get<BoxCollider>();
-    EXPECT_TRUE(zone.isTrigger);
-    EXPECT_NEAR(distance(fence->transform().position(), c.outward * c.edge), 0, 1e-5f);
-    vec3 along = vec3(1, 0, 1) - glm::abs(c.outward);
-    EXPECT_FLOAT_EQ(glm::dot(zone.size, along), c.span);
-    float fenceOuterFace = c.edge + glm::dot(zone.size, glm::abs(c.outward)) / 2;
+  // An area round the origin, and one whose centre lies elsewhere (its y is not used).
+  for (vec3 centre : {vec3(0), vec3(-7, 4, 0.5f)}) {
+    SCOPED_TRACE(centre.x);
+    TestWorld t;
+    t.build([&](World& w) { idle::buildFences(w, {.halfWidth = 5, .halfLength = 9, .centre = centre}, nullptr); });
+    vec3 middle{centre.x, 0, centre.z};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.tag);
+      GameObject* fence = t.find(c.tag);
+      ASSERT_NE(fence, nullptr);
+      EXPECT_TRUE(fence->compareTag(c.tag));
+      const BoxCollider& zone = *fence->get<BoxCollider>();
+      EXPECT_TRUE(zone.isTrigger);
+      EXPECT_NEAR(distance(fence->transform().position(), middle + c.outward * c.edge), 0, 1e-5f);
+      vec3 along = vec3(1, 0, 1) - glm::abs(c.outward);
+      EXPECT_FLOAT_EQ(glm::dot(zone.size, along), c.span);
+      float fenceOuterFace = c.edge + glm::dot(zone.size, glm::abs(c.outward)) / 2;
 
-    GameObject* wall = t.find(std::string("wall ") + c.tag);
-    ASSERT_NE(wall, nullptr);
-    EXPECT_FALSE(wall->get<BoxCollider>()->isTrigger);
-    Transform& wt = wall->transform();
-    float wallInnerFace = glm::dot(wt.position(), c.outward) - glm::dot(wt.localScale(), glm::abs(c.outward)) / 2;
-    EXPECT_NEAR(wallInnerFace, fenceOuterFace, 1e-5f);
-    EXPECT_GT(glm::dot(wt.localScale(), along), c.span);  // it closes the corners too
+      GameObject* wall = t.find(std::string("wall ") + c.tag);
+      ASSERT_NE(wall, nullptr);
+      EXPECT_FALSE(wall->get<BoxCollider>()->isTrigger);
+      Transform& wt = wall->transform();
+      float wallInnerFace =
+          glm::dot(wt.position() - middle, c.outward) - glm::dot(wt.localScale(), glm::abs(c.outward)) / 2;
+      EXPECT_NEAR(wallInnerFace, fenceOuterFace, 1e-5f);
+      EXPECT_GT(glm::dot(wt.localScale(), along), c.span);  // it closes the corners too
+    }
   }
 }
 
