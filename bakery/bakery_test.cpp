@@ -9,6 +9,7 @@
 
 #include "bakery/board.h"
 #include "bakery/buildings.h"
+#include "idle/common/walker_testing.h"
 #include "platform/physics/collider.h"
 #include "platform/testing/test_world.h"
 #include "platform/ui/ui.h"
@@ -701,17 +702,7 @@ TEST(BakeryPlay, WalkSellPickUpAndBuy) {
   Farm f({{"hayCount", 4}, {"money", 280}});
   playerBakery& w = *f.walker;
   auto walkTo = [&](const char* zone) {
-    vec3 target = f.object(zone).transform().position();
-    return f.t.stepUntil(
-        [&] {
-          vec3 d = target - w.transform().position();
-          d.y = 0;
-          if (glm::length(d) < 0.3f) return true;
-          d = glm::normalize(d);
-          f.t.holdJoystick({d.x, d.z});
-          return false;
-        },
-        10);
+    return idle::walkTo(f.t, w.transform(), f.object(zone).transform().position(), 0.3f, 10);
   };
   vec3 from = w.transform().position();
   f.t.holdJoystick({0, -1});
@@ -719,7 +710,6 @@ TEST(BakeryPlay, WalkSellPickUpAndBuy) {
   EXPECT_NEAR(from.z - w.transform().position().z, 3, 0.25f) << "6 units per second";
 
   ASSERT_TRUE(walkTo("sell zone"));
-  f.t.holdJoystick({0, 0});
   EXPECT_EQ(w.hayCount, 0);
   EXPECT_EQ(f.text("sold text"), "+$40");
   ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() == 0; }, 5));
@@ -727,7 +717,6 @@ TEST(BakeryPlay, WalkSellPickUpAndBuy) {
   EXPECT_EQ(f.text("money text"), "320");
 
   ASSERT_TRUE(walkTo("upgrade stand"));
-  f.t.holdJoystick({0, 0});
   f.t.step(2);
   EXPECT_EQ(f.text("speed price"), "$300");
   ASSERT_TRUE(f.t.click(f.object("speed button")));

@@ -10,6 +10,7 @@
 #include "bakery/buildings.h"
 #include "common/scene_kit.h"
 #include "idle/common/fence.h"
+#include "idle/common/walker_scene.h"
 
 using namespace engine;
 using bakery::Good;
@@ -49,7 +50,6 @@ constexpr int kPadLayer = 4;
 constexpr float kPlaneSize = 10;  // the plane primitive's side
 
 // Canvas layout (units from the screen's centre).
-constexpr vec2 kMoneyAt{60, 840};
 constexpr vec2 kGaugeAt{400, 840};
 constexpr vec2 kSoldTextAt{0, 430};
 // The capacity gauge's pictures, from a little carried (1) to full (10).
@@ -680,14 +680,7 @@ void buildInterface(World& w, playerBakery& walker) {
   GameObject& canvas = kit::canvas(w);
   walker.joystick = &kit::joystick(canvas);
 
-  kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
-  walker.moneyText = kit::text(canvas, "money text")
-                         .at(kMoneyAt + vec2(60, 0))
-                         .size({360, 130})
-                         .value("0")
-                         .fontSize(100)
-                         .align(TextAlign::left)
-                         .get<Text>();
+  walker.moneyText = &idle::moneyCounter(canvas);
 
   std::array<std::string*, 10> sprites = walker.gaugeSprites();
   for (size_t i = 0; i < sprites.size(); ++i) *sprites[i] = kGaugePictures[i];
