@@ -36,6 +36,9 @@ constexpr NamedGlyph kGlyphs[] = {
     {"log", 0x1FAB5},
     {"wood", 0x1FAB5},
     {"flower", 0x1F33C},
+    {"mouse", 0x1F42D},
+    {"cat", 0x1F431},
+    {"spider", 0x1F577},
     // pickups and rewards
     {"coin", 0x1FA99},
     {"money", 0x1F4B5},
