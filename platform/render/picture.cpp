@@ -39,6 +39,12 @@ constexpr NamedGlyph kGlyphs[] = {
     {"mouse", 0x1F42D},
     {"cat", 0x1F431},
     {"spider", 0x1F577},
+    {"sushi", 0x1F363},
+    {"cup", 0x1F375},
+    {"strawberry", 0x1F353},
+    {"kiwi", 0x1F95D},
+    {"lemon", 0x1F34B},
+    {"drink", 0x1F379},
     // pickups and rewards
     {"coin", 0x1FA99},
     {"money", 0x1F4B5},
