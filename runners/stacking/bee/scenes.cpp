@@ -8,6 +8,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/bee/bee.h"
 
@@ -89,10 +90,6 @@ constexpr float kBeeSize = 0.42f;
 constexpr vec3 kConfettiAt{0, 3, 3};
 constexpr vec3 kCameraAt{0, 7, -6.5f};
 constexpr vec3 kCameraLookAt{0, 0.8f, 4};
-constexpr vec2 kLevelTextAt{0, 810};
-constexpr vec2 kLevelTextSize{900, 140};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 constexpr kit::LevelPanelTexts kPanels{"Every flower pollinated!", "Next", "The swarm is gone", "Try again"};
 
 struct Palette {
@@ -102,16 +99,6 @@ struct Palette {
   MaterialRef ash = kit::material("ash", {0.3f, 0.28f, 0.28f, 1});
   MaterialRef stem = kit::material("stem", {0.2f, 0.55f, 0.2f, 1});
 };
-
-kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
-  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
-}
-
-void label(GameObject& parent, const std::string& text, vec3 at, float size = 0.5f) {
-  auto& mesh = parent.world().create("label", &parent).atLocal(at).add<TextMesh>();
-  mesh.text = text;
-  mesh.size = size;
-}
 
 // --- the swarm ---
 
@@ -139,31 +126,31 @@ void buildItem(World& w, const Item& item, const Palette& c) {
   vec3 at{item.x, 0, item.z};
   switch (item.kind) {
     case Kind::flowers: {
-      GameObject& o = zone(w, "good", at, {0.8f, 2.5f, 0.8f});
+      GameObject& o = runners::trackZone(w, "good", at, {0.8f, 2.5f, 0.8f});
       kit::shape(o, "bed").at({0, 0.05f, 0}).size({0.8f, 0.1f, 0.8f}).material(c.bed);
       for (float x : {-0.22f, 0.22f}) kit::billboard(o, "flower").sprite("flower").at({x, 0.45f, 0}).size(0.5f);
-      label(o, "+3", {0, 1.1f, 0});
+      runners::trackLabel(o, "+3", {0, 1.1f, 0}, 0.5f);
       break;
     }
     case Kind::honey: {
-      GameObject& o = zone(w, "good2", at, {0.8f, 2.5f, 0.8f});
+      GameObject& o = runners::trackZone(w, "good2", at, {0.8f, 2.5f, 0.8f});
       kit::shape(o, "hive").mesh(Mesh::sphere).at({0, 0.35f, 0}).size({0.6f, 0.7f, 0.6f}).material(c.hive);
       kit::billboard(o, "honey").sprite("honey").at({0, 1.0f, 0}).size(0.7f);
-      label(o, "+6", {0, 1.6f, 0});
+      runners::trackLabel(o, "+6", {0, 1.6f, 0}, 0.5f);
       break;
     }
     case Kind::spider: {
-      GameObject& o = zone(w, "bad", at, {0.8f, 2.5f, 0.6f});
+      GameObject& o = runners::trackZone(w, "bad", at, {0.8f, 2.5f, 0.6f});
       kit::shape(o, "web").at({0, 1.1f, 0}).size({0.8f, 1.2f, 0.04f}).material(c.web);
       kit::billboard(o, "spider").sprite("spider").at({0, 1.1f, -0.1f}).size(0.7f);
-      label(o, "-4", {0, 1.95f, 0});
+      runners::trackLabel(o, "-4", {0, 1.95f, 0}, 0.5f);
       break;
     }
     case Kind::fire: {
-      GameObject& o = zone(w, "bad2", at, {0.8f, 2.5f, 0.8f});
+      GameObject& o = runners::trackZone(w, "bad2", at, {0.8f, 2.5f, 0.8f});
       kit::shape(o, "ash").at({0, 0.05f, 0}).size({0.8f, 0.1f, 0.8f}).material(c.ash);
       kit::billboard(o, "fire").sprite("fire").at({0, 0.6f, 0}).size(0.9f);
-      label(o, "-7", {0, 1.4f, 0});
+      runners::trackLabel(o, "-7", {0, 1.4f, 0}, 0.5f);
       break;
     }
   }
@@ -171,7 +158,7 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 
 // One flower row across the track, its bee hidden until the swarm reaches it.
 void buildFieldRow(World& w, float z, const Palette& c) {
-  GameObject& row = zone(w, "bluff", {0, 0, z}, {kTrackWidth, 3, 0.3f});
+  GameObject& row = runners::trackZone(w, "bluff", {0, 0, z}, {kTrackWidth, 3, 0.3f});
   beeFlower& flower = row.add<beeFlower>();
   for (float x : {-1.4f, 0.0f, 1.4f}) {
     kit::shape(row, "stem").at({x, 0.2f, 0}).size({0.05f, 0.4f, 0.05f}).material(c.stem);
@@ -192,14 +179,8 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
 // --- the interface ---
 
 void buildInterface(World& w, playerBee& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &playerBee::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
+  player.levelText = runners::levelTextOn(canvas);
   kit::levelPanels(canvas, player, kPanels);
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/cake/cake.h"
 
@@ -89,8 +90,6 @@ constexpr float kKiwiRing = 0.14f;
 constexpr vec3 kConfettiAt{0, 3.5f, 3};
 constexpr vec3 kCameraAt{0, 7.5f, -6};
 constexpr vec3 kCameraLookAt{0, 1.3f, 4.5f};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 
 struct Palette {
   MaterialRef body = kit::material("baker", kit::colours::white);
@@ -105,10 +104,6 @@ struct Palette {
   MaterialRef obstacle = kit::material("obstacle", kit::colours::bad);
   MaterialRef plate = kit::material("plate", kit::colours::white);
 };
-
-kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
-  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
-}
 
 // --- the baker and the cake ---
 
@@ -176,7 +171,7 @@ playerCake& buildBaker(World& w, const Palette& c) {
 void buildItem(World& w, const Item& item, const Palette& c) {
   vec3 at{item.x, 0, item.z};
   auto pickup = [&](const char* tag, const char* sprite) -> GameObject& {
-    GameObject& o = zone(w, tag, at, {0.8f, 3, 0.6f});
+    GameObject& o = runners::trackZone(w, tag, at, {0.8f, 3, 0.6f});
     kit::shape(o, "plate").mesh(Mesh::cylinder).at({0, 0.45f, 0}).size({0.6f, 0.02f, 0.6f}).material(c.plate);
     kit::billboard(o, sprite).sprite(sprite).at({0, 0.85f, 0}).size(0.7f);
     return o;
@@ -192,13 +187,11 @@ void buildItem(World& w, const Item& item, const Palette& c) {
       pickup("kiwi", "kiwi");
       break;
     case Kind::obstacle: {
-      GameObject& o = zone(w, "obstacle", at, {0.8f, 3, 0.5f});
+      GameObject& o = runners::trackZone(w, "obstacle", at, {0.8f, 3, 0.5f});
       kit::shape(o, "bar").at({0, 1.3f, 0}).size({0.8f, 0.2f, 0.2f}).material(c.obstacle);
       for (float x : {-0.35f, 0.35f})
         kit::shape(o, "post").at({x, 0.65f, 0}).size({0.1f, 1.3f, 0.1f}).material(c.obstacle);
-      auto& minus = w.create("label", &o).atLocal({0, 1.75f, 0}).add<TextMesh>();
-      minus.text = "-2";
-      minus.size = 0.45f;
+      runners::trackLabel(o, "-2", {0, 1.75f, 0}, 0.45f);
       break;
     }
   }
@@ -213,13 +206,7 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
 // --- the interface ---
 
 void buildInterface(World& w, playerCake& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &playerCake::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
   player.finishButton = kit::dialog(canvas, "finishButton")
                             .title("Cake delivered!")
                             .button("Next", kit::colours::orange)

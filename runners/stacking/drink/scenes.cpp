@@ -7,6 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/drink/drink.h"
 
@@ -50,8 +51,6 @@ constexpr float kLemonGap = 0.2f;
 constexpr vec3 kConfettiAt{0, 4, 3};
 constexpr vec3 kCameraAt{0, 8, -6.5f};
 constexpr vec3 kCameraLookAt{0, 1.8f, 5};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 
 struct Palette {
   MaterialRef body = kit::material("runner", kit::colours::player);
@@ -109,8 +108,7 @@ void buildTrack(World& w, const Track& track) {
     z += track.rowGap;
   }
   for (vec2 at : track.lemons) {
-    GameObject& lemon =
-        kit::zone(w, "lemon").tag("lemon").at({at.x, 0, at.y}).size({0.8f, 3, 0.6f}).centre({0, 1.5f, 0});
+    GameObject& lemon = runners::trackZone(w, "lemon", {at.x, 0, at.y}, {0.8f, 3, 0.6f});
     kit::billboard(lemon, "lemon").sprite("lemon").at({0, 0.7f, 0}).size(0.7f);
   }
   gates::finishLine(w, "finish", finishZ, kTrackWidth);
@@ -119,13 +117,7 @@ void buildTrack(World& w, const Track& track) {
 // --- the interface ---
 
 void buildInterface(World& w, playerDrink& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &playerDrink::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
   player.finishButton = kit::dialog(canvas, "finishButton")
                             .title("Drinks served!")
                             .button("Next", kit::colours::orange)

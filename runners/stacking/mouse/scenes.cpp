@@ -7,6 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/mouse/mouse.h"
 
@@ -74,14 +75,10 @@ constexpr int kPackWidth = 3;
 constexpr float kMouseGap = 0.42f;
 constexpr float kMouseSize = 0.55f;
 constexpr vec3 kCatAt{0, 0, -3.6f};
-constexpr float kCatSize = 1.7f;
+constexpr float kCatSize = 1.2f;
 constexpr vec3 kConfettiAt{0, 3, 3};
 constexpr vec3 kCameraAt{0, 7, -6.5f};
 constexpr vec3 kCameraLookAt{0, 0.5f, 4};
-constexpr vec2 kLevelTextAt{0, 810};
-constexpr vec2 kLevelTextSize{900, 140};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 constexpr kit::LevelPanelTexts kPanels{"The pack made it!", "Next", "The mice ran out", "Try again"};
 
 struct Palette {
@@ -92,18 +89,6 @@ struct Palette {
   MaterialRef fence = kit::material("fence", {0.95f, 0.55f, 0.2f, 1});
   MaterialRef cat = kit::material("cat", {0.95f, 0.6f, 0.25f, 1});
 };
-
-// Track triggers are undrawn zones standing on the track, taller than the pack, so the mice
-// run through them; the visuals go under them.
-kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
-  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
-}
-
-void label(GameObject& parent, const std::string& text, vec3 at, float size = 0.6f) {
-  auto& mesh = parent.world().create("label", &parent).atLocal(at).add<TextMesh>();
-  mesh.text = text;
-  mesh.size = size;
-}
 
 // --- the pack and the cat ---
 
@@ -138,7 +123,7 @@ void buildCat(World& w, const Palette& c) {
       .rotated({90, 0, 0})
       .size({0.7f, 0.6f, 0.7f})
       .material(c.cat);
-  kit::billboard(cat, "face").sprite("cat").at({0, 1.1f, 0.3f}).size(kCatSize);
+  kit::billboard(cat, "face").sprite("cat").at({0, 0.9f, 0.3f}).size(kCatSize);
 }
 
 // --- the track ---
@@ -147,39 +132,39 @@ void buildItem(World& w, const Item& item, const Palette& c) {
   vec3 at{item.x, 0, item.z};
   switch (item.kind) {
     case Kind::cheese: {
-      GameObject& o = zone(w, "good", at, {0.8f, 2, 0.8f});
+      GameObject& o = runners::trackZone(w, "good", at, {0.8f, 2, 0.8f});
       kit::shape(o, "wedge").at({0, 0.2f, 0}).size({0.5f, 0.4f, 0.4f}).material(c.cheese);
       kit::billboard(o, "cheese").sprite("cheese").at({0, 0.9f, 0}).size(0.7f);
       break;
     }
     case Kind::bigCheese: {
-      GameObject& o = zone(w, "good2", at, {0.8f, 2, 0.8f});
+      GameObject& o = runners::trackZone(w, "good2", at, {0.8f, 2, 0.8f});
       kit::shape(o, "wheel").mesh(Mesh::cylinder).at({0, 0.2f, 0}).size({0.75f, 0.2f, 0.75f}).material(c.cheese);
       kit::billboard(o, "cheese").sprite("cheese").at({0, 1.0f, 0}).size(1.0f);
-      label(o, "+4", {0, 1.75f, 0}, 0.45f);
+      runners::trackLabel(o, "+4", {0, 1.75f, 0}, 0.45f);
       break;
     }
     case Kind::obstacle: {
-      GameObject& o = zone(w, "obstacle", at, {0.8f, 2, 0.6f});
+      GameObject& o = runners::trackZone(w, "obstacle", at, {0.8f, 2, 0.6f});
       kit::shape(o, "block").at({0, 0.4f, 0}).size({0.8f, 0.8f, 0.6f}).material(c.obstacle);
-      label(o, "-4", {0, 0.45f, -0.32f}, 0.45f);
+      runners::trackLabel(o, "-4", {0, 0.45f, -0.32f}, 0.45f);
       break;
     }
     case Kind::trap: {
-      GameObject& o = zone(w, "bad", at, {0.8f, 2, 0.8f});
+      GameObject& o = runners::trackZone(w, "bad", at, {0.8f, 2, 0.8f});
       kit::shape(o, "board").at({0, 0.05f, 0}).size({0.75f, 0.1f, 0.8f}).material(c.board);
       kit::shape(o, "spring").at({0, 0.16f, -0.15f}).size({0.7f, 0.08f, 0.08f}).material(c.spring);
       kit::shape(o, "bar").at({0, 0.16f, 0.25f}).size({0.7f, 0.06f, 0.06f}).material(c.spring);
       kit::billboard(o, "bait").sprite("cheese").at({0, 0.35f, 0.05f}).size(0.35f);
-      label(o, "TRAP", {0, 0.8f, -0.1f}, 0.35f);
+      runners::trackLabel(o, "TRAP", {0, 0.8f, -0.1f}, 0.35f);
       break;
     }
     case Kind::fence: {
-      GameObject& o = zone(w, "obstacle", at, {kTrackWidth, 2, 0.4f});
+      GameObject& o = runners::trackZone(w, "obstacle", at, {kTrackWidth, 2, 0.4f});
       kit::shape(o, "rail").at({0, 0.35f, 0}).size({kTrackWidth, 0.12f, 0.12f}).material(c.fence);
       for (float x = -kTrackWidth / 2 + 0.2f; x < kTrackWidth / 2; x += 0.6f)
         kit::shape(o, "post").at({x, 0.25f, 0}).size({0.1f, 0.5f, 0.1f}).material(c.fence);
-      label(o, "-4", {0, 0.75f, -0.25f}, 0.45f);
+      runners::trackLabel(o, "-4", {0, 0.75f, -0.25f}, 0.45f);
       break;
     }
   }
@@ -194,14 +179,8 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
 // --- the interface ---
 
 void buildInterface(World& w, playerMouse& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &playerMouse::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
+  player.levelText = runners::levelTextOn(canvas);
   kit::levelPanels(canvas, player, kPanels);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/particle/particle.h"
 
@@ -92,10 +93,6 @@ constexpr vec3 kPlayerBox{0.8f, 1.0f, 0.8f};
 constexpr vec3 kConfettiAt{0, 2.5f, 3};
 constexpr vec3 kCameraAt{0, 7.5f, -6.5f};
 constexpr vec3 kCameraLookAt{0, 0, 5};
-constexpr vec2 kLevelTextAt{0, 810};
-constexpr vec2 kLevelTextSize{900, 140};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 constexpr kit::LevelPanelTexts kPanels{"Sprayed through!", "Next", "Blocked by a wall", "Try again"};
 
 struct Palette {
@@ -108,17 +105,6 @@ struct Palette {
                            kit::material("block", {0.85f, 0.4f, 0.3f, 1}),
                            kit::material("block hard", {0.6f, 0.3f, 0.5f, 1})};
 };
-
-kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
-  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
-}
-
-TextMesh& label(GameObject& parent, const std::string& text, vec3 at, float size) {
-  auto& mesh = parent.world().create("label", &parent).atLocal(at).add<TextMesh>();
-  mesh.text = text;
-  mesh.size = size;
-  return mesh;
-}
 
 // --- the sprayer ---
 
@@ -165,14 +151,14 @@ particlePlayer& buildSprayer(World& w, const Palette& c) {
 // --- the track ---
 
 void buildPickup(World& w, const Pickup& p, const Palette& c) {
-  GameObject& o = zone(w, p.good ? "good" : "bad", {p.x, 0, p.z}, {1.0f, 2.5f, 0.8f});
+  GameObject& o = runners::trackZone(w, p.good ? "good" : "bad", {p.x, 0, p.z}, {1.0f, 2.5f, 0.8f});
   kit::shape(o, "pad").at({0, 0.02f, 0}).size({1.0f, 0.04f, 0.8f}).material(p.good ? c.good : c.bad);
   kit::billboard(o, "water")
       .sprite("water")
       .at({0, 0.8f, 0})
       .size(0.8f)
       .tint(p.good ? kit::colours::white : Colour{1, 0.45f, 0.35f, 1});
-  label(o, p.good ? "+4" : "-5", {0, 1.5f, 0}, 0.5f);
+  runners::trackLabel(o, p.good ? "+4" : "-5", {0, 1.5f, 0}, 0.5f);
 }
 
 // Three solid blocks side by side, each worn down by the stream and showing what it has left.
@@ -186,7 +172,7 @@ void buildWall(World& w, const Wall& wall, GameObject& runner, const Palette& c)
     cube.player = &runner;
     int look = wall.hp[i] < 12 ? 0 : wall.hp[i] < 24 ? 1 : 2;
     kit::shape(block, "cube").at({0, kBlockSize.y / 2, 0}).size(kBlockSize).material(c.blocks[look]);
-    TextMesh& hp = label(block, str(wall.hp[i]), {0, kBlockSize.y / 2, -kBlockSize.z / 2 - 0.02f}, 0.8f);
+    TextMesh& hp = runners::trackLabel(block, str(wall.hp[i]), {0, kBlockSize.y / 2, -kBlockSize.z / 2 - 0.02f}, 0.8f);
     hp.colour = kit::colours::white;
     cube.hpText = &hp;
   }
@@ -202,14 +188,8 @@ void buildTrack(World& w, const Track& track, GameObject& runner, const Palette&
 // --- the interface ---
 
 void buildInterface(World& w, particlePlayer& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &particlePlayer::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
+  player.levelText = runners::levelTextOn(canvas);
   kit::levelPanels(canvas, player, kPanels);
 }
 

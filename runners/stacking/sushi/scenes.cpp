@@ -7,6 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/stacking/sushi/sushi.h"
 
@@ -84,10 +85,6 @@ constexpr float kCupGap = 0.26f;
 constexpr vec3 kConfettiAt{0, 3, 3};
 constexpr vec3 kCameraAt{kCentreX, 7.5f, -6};
 constexpr vec3 kCameraLookAt{kCentreX, 1, 4.5f};
-constexpr vec2 kLevelTextAt{0, 810};
-constexpr vec2 kLevelTextSize{900, 140};
-constexpr vec2 kBeginAt{0, -700};
-constexpr vec2 kButtonSize{600, 200};
 
 struct Palette {
   MaterialRef body = kit::material("waiter", {0.15f, 0.15f, 0.2f, 1});
@@ -101,10 +98,6 @@ struct Palette {
   MaterialRef table = kit::material("table", {0.55f, 0.35f, 0.2f, 1});
   MaterialRef mat = kit::material("table mat", {0.9f, 0.85f, 0.6f, 1});
 };
-
-kit::ZoneBuilder zone(World& w, const char* tag, vec3 at, vec3 size) {
-  return kit::zone(w, tag).tag(tag).at(at).size(size).centre({0, size.y / 2, 0});
-}
 
 // --- the waiter ---
 
@@ -156,13 +149,13 @@ void buildItem(World& w, const Item& item, const Palette& c) {
   vec3 at{item.x, 0, item.z};
   switch (item.kind) {
     case Kind::sushi: {
-      GameObject& o = zone(w, "good", at, {0.8f, 2.5f, 0.6f});
+      GameObject& o = runners::trackZone(w, "good", at, {0.8f, 2.5f, 0.6f});
       kit::shape(o, "plate").mesh(Mesh::cylinder).at({0, 0.5f, 0}).size({0.6f, 0.02f, 0.6f}).material(c.rice);
       kit::billboard(o, "sushi").sprite("sushi").at({0, 0.85f, 0}).size(0.65f);
       break;
     }
     case Kind::cup: {
-      GameObject& o = zone(w, "coin", at, {0.8f, 2.5f, 0.6f});
+      GameObject& o = runners::trackZone(w, "coin", at, {0.8f, 2.5f, 0.6f});
       kit::billboard(o, "cup").sprite("cup").at({0, 0.8f, 0}).size(0.8f);
       break;
     }
@@ -174,7 +167,7 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 
 // A table across the track where the waiter serves; diners sit at both ends.
 void buildTable(World& w, float z, const Palette& c) {
-  GameObject& table = zone(w, "case", {0, 0, z}, {kTrackWidth, 3, 0.6f});
+  GameObject& table = runners::trackZone(w, "case", {0, 0, z}, {kTrackWidth, 3, 0.6f});
   kit::shape(table, "mat").at({0, 0.02f, 0}).size({kTrackWidth, 0.04f, 0.6f}).material(c.mat);
   for (float side : {-1.0f, 1.0f}) {
     float x = side * (kTrackWidth / 2 + 0.8f);
@@ -196,14 +189,8 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
 // --- the interface ---
 
 void buildInterface(World& w, playerSushi& player) {
-  GameObject& canvas = kit::canvas(w);
-  player.joystick = &kit::joystick(canvas);
-  player.levelText = kit::text(canvas, "levelText").at(kLevelTextAt).size(kLevelTextSize).fontSize(96).get<Text>();
-  player.beginButton = kit::button(canvas, "beginButton")
-                           .at(kBeginAt)
-                           .size(kButtonSize)
-                           .label("Start")
-                           .onClick(player, &playerSushi::begin);
+  GameObject& canvas = runners::runnerScreen(w, player);
+  player.levelText = runners::levelTextOn(canvas);
   auto win = kit::dialog(canvas, "winButton").button("Next", kit::colours::orange).onClick(player, &playerSushi::next);
   player.finalText = win.titleObject().setName("finalText").get<Text>();
   player.winButton = win;
