@@ -82,7 +82,8 @@ constexpr float kTrackWidth = 4.2f;
 constexpr float kTrackBehind = 12;
 constexpr float kTrackPast = 25;
 constexpr vec3 kPlayerBox{0.8f, 2, 0.8f};
-constexpr vec3 kStandAt{0, 1.0f, 0.62f};
+// Carried at the side, where the camera behind the baker sees the whole cake.
+constexpr vec3 kStandAt{0.7f, 0.95f, 0.3f};
 constexpr float kLayerHeight = 0.14f;
 constexpr float kLayerDiameter = 0.8f;
 constexpr float kStrawRing = 0.3f;

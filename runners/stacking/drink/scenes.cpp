@@ -43,10 +43,11 @@ constexpr Colour kGood{0.25f, 0.8f, 0.35f, 1};
 constexpr Colour kBad{0.9f, 0.25f, 0.2f, 1};
 constexpr Colour kLand{0.95f, 0.85f, 0.55f, 1};
 constexpr vec3 kPlayerBox{0.8f, 2, 0.8f};
-constexpr vec3 kTrayAt{0, 1.0f, 0.55f};
+// Carried at the side, where the camera behind the runner sees the whole column.
+constexpr vec3 kTrayAt{0.65f, 1.0f, 0.3f};
 constexpr float kGlassHeight = 0.2f;
 constexpr float kGlassGap = 0.205f;
-constexpr vec3 kLemonsAt{0.36f, 1.2f, 0.35f};
+constexpr vec3 kLemonsAt{0.95f, 1.2f, 0.1f};
 constexpr float kLemonGap = 0.2f;
 constexpr vec3 kConfettiAt{0, 4, 3};
 constexpr vec3 kCameraAt{0, 8, -6.5f};

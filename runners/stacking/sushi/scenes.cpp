@@ -75,12 +75,13 @@ constexpr vec3 kPlayerBox{0.8f, 2, 0.8f};
 // The waiter's object turns its right axis onto +z; its look turns back.
 constexpr vec3 kRunnerTurn{0, -90, 0};
 constexpr vec3 kLookTurn{0, 90, 0};
-constexpr vec3 kTrayAt{0, 1.05f, 0.62f};
+// Carried at the side, where the camera behind the waiter sees it.
+constexpr vec3 kTrayAt{0.75f, 1.05f, 0.3f};
 constexpr int kTrayColumns = 4;
 constexpr int kTrayRows = 4;
 constexpr float kPieceGap = 0.21f;
 constexpr float kLayerGap = 0.12f;
-constexpr vec3 kCupsAt{-0.62f, 1.05f, 0.2f};
+constexpr vec3 kCupsAt{-0.55f, 1.05f, 0.1f};
 constexpr float kCupGap = 0.26f;
 constexpr vec3 kConfettiAt{0, 3, 3};
 constexpr vec3 kCameraAt{kCentreX, 7.5f, -6};
