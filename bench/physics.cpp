@@ -1,17 +1,21 @@
 // The physics service against Bullet alone, on the same scenes in one run:
 //   pile:   one fixed step of 500 boxes resting in a pile with 100 balls dropped onto it;
-//   movers: one fixed step of 2,000 solid colliders moved by their transforms through 10
-//           trigger zones, with begins and ends delivered to behaviours.
-// Both sides use the engine's solver settings; the closing lines print engine / Bullet, from the
-// medians of CPU time. Then the engine alone:
+//   movers: one fixed step of 2,000 (and of 8,000) solid colliders moved by their transforms
+//           through 10 trigger zones, with begins and ends delivered to behaviours; Bullet
+//           alone in the two forms its users write trigger zones in (broadphase box queries and
+//           ghost objects), the faster of them the floor.
+// The pile uses the engine's solver settings on both sides; the closing lines print engine /
+// Bullet, from the medians of CPU time. Then the engine alone:
 //   rays:   100 ray casts in a frame over 2,000 static colliders that do not move.
 #include "platform/physics/physics.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -48,15 +52,17 @@ std::vector<vec3> pileBalls() {
   return out;
 }
 
-constexpr int kMovers = 2000;
 constexpr int kZones = 10;
 constexpr float kTrack = 100;   // zones stand every 10 units along x; movers wrap around
 constexpr float kSpeed = 0.1f;  // per step
 
-vec3 moverStart(int i) {
+// Sixteen lanes, each with an even share of the movers spread along the track.
+vec3 moverStart(int i, int count) {
   int lane = i % 16;
   int slot = i / 16;
-  return {slot * (kTrack / 125.0f), -1.5f + static_cast<float>(lane % 4), -1.5f + static_cast<float>(lane / 4)};
+  float spacing = kTrack * 16 / static_cast<float>(count);
+  return {static_cast<float>(slot) * spacing, -1.5f + static_cast<float>(lane % 4),
+          -1.5f + static_cast<float>(lane / 4)};
 }
 
 float wrap(float x) { return x >= kTrack ? x - kTrack : x; }
@@ -84,14 +90,14 @@ void buildPile(World& w) {
   }
 }
 
-void buildMovers(World& w) {
+void buildMovers(World& w, int count) {
   for (int i = 0; i < kZones; ++i) {
     GameObject& zone = w.create("zone").at({5.0f + 10.0f * static_cast<float>(i), 0, 0});
     zone.add<BoxCollider>(vec3(4)).isTrigger = true;
     zone.add<Counter>();
   }
-  for (int i = 0; i < kMovers; ++i) {
-    GameObject& mover = w.create("mover").at(moverStart(i));
+  for (int i = 0; i < count; ++i) {
+    GameObject& mover = w.create("mover").at(moverStart(i, count));
     mover.add<BoxCollider>(vec3(0.5f));
     mover.add<Counter>();
   }
@@ -112,9 +118,9 @@ struct EngineMovers {
   Store store;
   World world{store};
   std::vector<Transform*> movers;
-  EngineMovers() {
+  explicit EngineMovers(int count) {
     world.makeCurrent();
-    world.loadSceneNow("movers", buildMovers);
+    world.loadSceneNow("movers", [count](World& w) { buildMovers(w, count); });
     for (auto& o : world.objects())
       if (o->name() == "mover") movers.push_back(&o->transform());
     for (int i = 0; i < 20; ++i) step();
@@ -195,62 +201,141 @@ struct BarePile {
   void step() { bare->world.stepSimulation(World::kFixedStep, 0, World::kFixedStep); }
 };
 
-// Trigger zones on Bullet's own contact pipeline: overlaps come from contact manifolds.
-struct BareMovers {
-  Bare bare;
-  std::vector<btRigidBody*> movers;
-  std::vector<std::pair<int, int>> before, now, diff;
+// Trigger zones as users of Bullet alone write them, in a collision world with no dynamics:
+// the movers are collision objects whose bounds are moved with the broadphase's deferred
+// collide (the engine's own setting), and each step's overlaps are tested exactly (the boxes
+// stay axis-aligned, so their own bounds are their shapes) and compared with the last step's.
+struct BareZones {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+  btBoxShape zoneShape{btVector3(2, 2, 2)};
+  btBoxShape moverShape{btVector3(0.25f, 0.25f, 0.25f)};
+  std::vector<std::unique_ptr<btCollisionObject>> zones, movers;
+  std::vector<std::vector<int>> before, now;  // movers inside each zone, in index order
+  std::vector<int> diff;
   long begins = 0, ends = 0;
-  BareMovers() {
-    bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(2, 2, 2)));
-    bare.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.25f, 0.25f, 0.25f)));
+
+  BareZones(int count, bool ghosts) : before(kZones), now(kZones) {
+    broadphase.m_deferedcollide = true;
     for (int i = 0; i < kZones; ++i) {
-      auto zone = std::make_unique<btCollisionObject>();
-      zone->setCollisionShape(bare.shapes[0].get());
+      std::unique_ptr<btCollisionObject> zone;
+      if (ghosts)
+        zone = std::make_unique<btGhostObject>();
+      else
+        zone = std::make_unique<btCollisionObject>();
+      zone->setCollisionShape(&zoneShape);
       zone->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
       zone->setWorldTransform(
           btTransform(btQuaternion::getIdentity(), btVector3(5.0f + 10.0f * static_cast<float>(i), 0, 0)));
-      zone->setUserIndex(i);
-      bare.world.addCollisionObject(zone.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-      bare.objects.push_back(std::move(zone));
+      // Box queries find the zones nothing; ghosts pair with movers only.
+      world.addCollisionObject(zone.get(), btBroadphaseProxy::SensorTrigger,
+                               ghosts ? btBroadphaseProxy::DefaultFilter : 0);
+      zones.push_back(std::move(zone));
     }
-    for (int i = 0; i < kMovers; ++i) {
-      btRigidBody& b = bare.body(bare.shapes[1].get(), 0, moverStart(i));
-      b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      b.setActivationState(DISABLE_DEACTIVATION);
-      b.setUserIndex(kZones + i);
-      bare.world.addRigidBody(&b);
-      movers.push_back(&b);
+    for (int i = 0; i < count; ++i) {
+      auto mover = std::make_unique<btCollisionObject>();
+      mover->setCollisionShape(&moverShape);
+      mover->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+      mover->setActivationState(DISABLE_DEACTIVATION);
+      vec3 p = moverStart(i, count);
+      mover->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+      mover->setUserIndex(i);
+      world.addCollisionObject(mover.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::SensorTrigger);
+      movers.push_back(std::move(mover));
     }
+    if (ghosts) broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  }
+  ~BareZones() {
+    for (auto& o : movers) world.removeCollisionObject(o.get());
+    for (auto& o : zones) world.removeCollisionObject(o.get());
+  }
+
+  void move() {
+    for (auto& m : movers) {
+      btTransform& t = m->getWorldTransform();
+      btVector3& p = t.getOrigin();
+      p.setX(wrap(p.x() + kSpeed));
+      world.updateSingleAabb(m.get());
+    }
+  }
+  void inside(int zone, const btCollisionObject& o) {
+    btVector3 lo, hi, zlo, zhi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    zones[static_cast<size_t>(zone)]->getCollisionShape()->getAabb(
+        zones[static_cast<size_t>(zone)]->getWorldTransform(), zlo, zhi);
+    if (TestAabbAgainstAabb2(lo, hi, zlo, zhi)) now[static_cast<size_t>(zone)].push_back(o.getUserIndex());
+  }
+  void compare() {
+    for (int z = 0; z < kZones; ++z) {
+      auto& n = now[static_cast<size_t>(z)];
+      auto& b = before[static_cast<size_t>(z)];
+      std::sort(n.begin(), n.end());
+      diff.clear();
+      std::set_difference(n.begin(), n.end(), b.begin(), b.end(), std::back_inserter(diff));
+      begins += static_cast<long>(diff.size());
+      diff.clear();
+      std::set_difference(b.begin(), b.end(), n.begin(), n.end(), std::back_inserter(diff));
+      ends += static_cast<long>(diff.size());
+      b.swap(n);
+      n.clear();
+    }
+  }
+
+  btGhostPairCallback ghostPairs;
+};
+
+// Each zone asks the broadphase for what overlaps its box.
+struct BareQueries : BareZones {
+  struct Collect : btBroadphaseAabbCallback {
+    BareQueries* self = nullptr;
+    int zone = 0;
+    bool process(const btBroadphaseProxy* p) override {
+      self->inside(zone, *static_cast<const btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  };
+  explicit BareQueries(int count) : BareZones(count, false) {
     for (int i = 0; i < 20; ++i) step();
     begins = ends = 0;
   }
   void step() {
-    for (btRigidBody* b : movers) {
-      btTransform t = b->getWorldTransform();
-      btVector3 p = t.getOrigin();
-      p.setX(wrap(p.x() + kSpeed));
-      t.setOrigin(p);
-      b->setWorldTransform(t);
-      b->setInterpolationWorldTransform(t);
+    move();
+    // Bounds moved with the deferred collide find no pairs; the broadphase's own pass keeps
+    // its trees balanced.
+    broadphase.m_deferedcollide = false;
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.m_deferedcollide = true;
+    Collect cb;
+    cb.self = this;
+    for (int z = 0; z < kZones; ++z) {
+      cb.zone = z;
+      btVector3 lo, hi;
+      zones[static_cast<size_t>(z)]->getCollisionShape()->getAabb(zones[static_cast<size_t>(z)]->getWorldTransform(),
+                                                                  lo, hi);
+      broadphase.aabbTest(lo, hi, cb);
     }
-    bare.world.stepSimulation(World::kFixedStep, 0, World::kFixedStep);
-    now.clear();
-    int n = bare.dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = bare.dispatcher.getManifoldByIndexInternal(i);
-      if (m->getNumContacts() == 0) continue;
-      int a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
-      now.emplace_back(std::min(a, b), std::max(a, b));
+    compare();
+  }
+};
+
+// Each zone is a ghost object: the broadphase's pair pass keeps the movers whose bounds
+// touch it.
+struct BareGhosts : BareZones {
+  explicit BareGhosts(int count) : BareZones(count, true) {
+    for (int i = 0; i < 20; ++i) step();
+    begins = ends = 0;
+  }
+  void step() {
+    move();
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    for (int z = 0; z < kZones; ++z) {
+      auto* ghost = static_cast<btGhostObject*>(zones[static_cast<size_t>(z)].get());
+      int n = ghost->getNumOverlappingObjects();
+      for (int i = 0; i < n; ++i) inside(z, *ghost->getOverlappingObject(i));
     }
-    std::sort(now.begin(), now.end());
-    diff.clear();
-    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(diff));
-    begins += static_cast<long>(diff.size());
-    diff.clear();
-    std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::back_inserter(diff));
-    ends += static_cast<long>(diff.size());
-    before.swap(now);
+    compare();
   }
 };
 
@@ -280,22 +365,6 @@ void pileEngine(benchmark::State& state) {
 void pileBullet(benchmark::State& state) {
   BarePile scene;
   episodes(state, scene);
-}
-
-void moversEngine(benchmark::State& state) {
-  EngineMovers scene;
-  for (auto _ : state) scene.step();
-  double steps = static_cast<double>(state.iterations());
-  state.counters["begins/step"] = static_cast<double>(Counter::begins) / 2 / steps;  // both sides hear each
-  state.counters["ends/step"] = static_cast<double>(Counter::ends) / 2 / steps;
-}
-
-void moversBullet(benchmark::State& state) {
-  BareMovers scene;
-  for (auto _ : state) scene.step();
-  double steps = static_cast<double>(state.iterations());
-  state.counters["begins/step"] = static_cast<double>(scene.begins) / steps;
-  state.counters["ends/step"] = static_cast<double>(scene.ends) / steps;
 }
 
 double threadSeconds() {
@@ -336,10 +405,40 @@ void pileRatio(benchmark::State& state) {
   paired(state, engine, bullet, true);
 }
 
+// The engine and both forms of Bullet alone in alternating stretches; the ratio is against
+// the faster form.
 void moversRatio(benchmark::State& state) {
-  EngineMovers engine;
-  BareMovers bullet;
-  paired(state, engine, bullet, false);
+  int count = static_cast<int>(state.range(0));
+  EngineMovers engine(count);
+  BareQueries queries(count);
+  BareGhosts ghosts(count);
+  Counter::begins = Counter::ends = 0;
+  double te = 0, tq = 0, tg = 0;
+  for (auto _ : state) {
+    double t0 = threadSeconds();
+    for (int i = 0; i < kEpisode; ++i) engine.step();
+    double t1 = threadSeconds();
+    for (int i = 0; i < kEpisode; ++i) queries.step();
+    double t2 = threadSeconds();
+    for (int i = 0; i < kEpisode; ++i) ghosts.step();
+    double t3 = threadSeconds();
+    te += t1 - t0;
+    tq += t2 - t1;
+    tg += t3 - t2;
+  }
+  double steps = static_cast<double>(state.iterations()) * kEpisode;
+  double floor = std::min(tq, tg);
+  state.counters["engine_us"] = te / steps * 1e6;
+  state.counters["queries_us"] = tq / steps * 1e6;
+  state.counters["ghosts_us"] = tg / steps * 1e6;
+  state.counters["bullet_us"] = floor / steps * 1e6;
+  state.counters["ratio"] = floor > 0 ? te / floor : 0;
+  // Each side's begins a step, to show that all three do the same work (the engine's are
+  // heard by both colliders).
+  state.counters["engine_begins"] = static_cast<double>(Counter::begins) / 2 / steps;
+  state.counters["queries_begins"] = static_cast<double>(queries.begins) / steps;
+  state.counters["ghosts_begins"] = static_cast<double>(ghosts.begins) / steps;
+  state.counters["ends_diff"] = static_cast<double>(Counter::ends / 2 - queries.ends + Counter::ends / 2 - ghosts.ends);
 }
 
 void rays(benchmark::State& state) {
@@ -368,10 +467,8 @@ void rays(benchmark::State& state) {
 
 BENCHMARK(pileEngine)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
 BENCHMARK(pileBullet)->Unit(benchmark::kMicrosecond)->Iterations(10 * kEpisode);
-BENCHMARK(moversEngine)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK(moversBullet)->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(pileRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(moversRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(moversRatio)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(8000)->Iterations(4);
 BENCHMARK(rays)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 struct Keep : benchmark::ConsoleReporter {
@@ -413,7 +510,21 @@ int main(int argc, char** argv) {
   Keep reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.line("pile:  ", "pileRatio", "at most 1.15");
-  reporter.line("movers:", "moversRatio", "at most 1, and under 2000 us a step");
+  for (const char* n : {"2000", "8000"}) {
+    std::string bench = std::string("moversRatio/") + n;
+    std::printf(
+        "movers %s: engine / Bullet = %.3f (%.0f us / %.0f us a step; box queries %.0f us, ghosts %.0f us; "
+        "target at most 1.15)\n",
+        n, reporter.counter(bench, "ratio"), reporter.counter(bench, "engine_us"), reporter.counter(bench, "bullet_us"),
+        reporter.counter(bench, "queries_us"), reporter.counter(bench, "ghosts_us"));
+  }
+  // How the cost grows from 2,000 to 8,000 movers: t ~ n^exponent.
+  auto exponent = [&](const char* name) {
+    double a = reporter.counter("moversRatio/2000", name), b = reporter.counter("moversRatio/8000", name);
+    return a > 0 && b > 0 ? std::log(b / a) / std::log(4.0) : 0.0;
+  };
+  std::printf("movers 2000 to 8000: cost grows with exponent %.2f for the engine, %.2f for Bullet alone\n",
+              exponent("engine_us"), exponent("bullet_us"));
   std::printf("rays:   %d a frame over %d static colliders: %.0f us a frame (target under 500 us)\n", kRays, kStatics,
               reporter.counter("rays", "frame_us"));
   benchmark::Shutdown();

@@ -283,6 +283,24 @@ TEST_F(Contacts, CallbacksGoEndsThenBeginsThenPersistsEarlierObjectsFirst) {
   EXPECT_EQ(take(), (Lines{"a exit m", "m exit a", "b enter m", "m enter b", "c stay m", "m stay c"}));
 }
 
+TEST_F(Contacts, AnObjectsCollidersHearInTheOrderOfTheOtherObjects) {
+  tw.build([&](World& w) {
+    GameObject& x = object(w, "x", {0, 0, 0}, trigger);
+    object(w, "y", {10, 0, 0}, solid);
+    object(w, "z", {0, 0, 0}, solid);
+    // Registered after y's and z's, and touching y, created before z.
+    BoxCollider& far = x.add<BoxCollider>();
+    far.center = vec3(10, 0, 0);
+    far.isTrigger = true;
+  });
+  steps();
+  EXPECT_EQ(take(), (Lines{"x enter y", "y enter x", "x enter z", "z enter x"}));
+  get("y").transform().setPosition(vec3(30, 0, 0));
+  get("z").transform().setPosition(vec3(30, 0, 0));
+  steps();
+  EXPECT_EQ(take(), (Lines{"x exit y", "y exit x", "x exit z", "z exit x"}));
+}
+
 TEST_F(Contacts, ABehaviourAddedInPlaceOfARemovedOneHearsContacts) {
   tw.build([&](World& w) {
     object(w, "zone", {0, 0, 0}, trigger);

@@ -10,9 +10,10 @@ using namespace physics_internal;
 
 namespace {
 
-// The behaviours on a collider's object, found again whenever its components change.
-const std::vector<Ref<Behaviour>>& behaviours(ColliderState& s) {
-  Collider* c = s.ref.get();
+// The behaviours on a collider's object. A live state's collider was alive at the last
+// refresh, and contacts are found and delivered before anything is freed.
+const std::vector<Behaviour*>& behaviours(ColliderState& s) {
+  Collider* c = s.live ? s.raw : s.ref.get();
   if (!c) {
     s.behaviours.clear();
     return s.behaviours;
@@ -23,14 +24,14 @@ const std::vector<Ref<Behaviour>>& behaviours(ColliderState& s) {
     s.componentRevision = o.componentRevision();
     s.behaviours.clear();
     for (auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) s.behaviours.emplace_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) s.behaviours.push_back(b);
   }
   return s.behaviours;
 }
 
 bool sameGroup(const ColliderState& a, const ColliderState& b) {
   if (a.body || b.body) return a.body == b.body;
-  return &a.ref->gameObject() == &b.ref->gameObject();
+  return a.object == b.object;
 }
 
 btVector3 velocityOf(const btCollisionObject* o) {
@@ -58,8 +59,8 @@ void call(const ContactEvent& e, ColliderState& s, GameObject& self, GameObject&
   // Components added by these callbacks join the cache at the next event.
   behaviours(s);
   for (size_t i = 0; i < s.behaviours.size(); ++i) {
-    Behaviour* b = s.behaviours[i].get();
-    if (!b || b->isDestroyed()) continue;
+    Behaviour* b = s.behaviours[i];
+    if (b->isDestroyed()) continue;
     if (!self.activeInHierarchy()) return;
     if (e.trigger) {
       if (e.phase == ContactEvent::begin)
@@ -89,67 +90,73 @@ struct Collect : btBroadphaseAabbCallback {
   }
 };
 
+// Boxes standing square to the world touch exactly when their bounds do.
+bool squareBox(const ColliderState& s) {
+  if (s.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btMatrix3x3& m = s.world.getBasis();
+  return m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 &&
+         m[2][0] == 0 && m[2][1] == 0;
+}
+
+// x hears before y.
+bool hearsFirst(const ColliderState& x, const ColliderState& y) {
+  return x.order != y.order ? x.order < y.order : x.serial < y.serial;
+}
+
 }  // namespace
 
-void PhysicsWorld::Impl::addEvent(int phase, bool trigger, ColliderState& x, ColliderState& y, const ContactPoint* cp) {
-  ContactEvent e{};
+void PhysicsWorld::Impl::addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a) {
+  ContactEvent& e = to.emplace_back();
   e.phase = phase;
-  e.trigger = trigger;
-  uint64_t kx = creation(x), ky = creation(y);
-  bool xFirst = kx < ky || (kx == ky && x.serial < y.serial);
-  e.a = xFirst ? &x : &y;
-  e.b = xFirst ? &y : &x;
-  e.epochA = e.a->epoch;
-  e.epochB = e.b->epoch;
-  e.orderA = xFirst ? kx : ky;
-  e.orderB = xFirst ? ky : kx;
-  if (cp) {
-    e.contact = *cp;
-    if (!xFirst) {
-      e.contact.normal = -cp->normal;
-      e.contact.velocity = -cp->velocity;
-    }
-  }
-  events.push_back(e);
+  e.trigger = p.trigger;
+  e.a = &a;
+  e.b = p.other;
+  e.epochA = a.epoch;
+  e.epochB = p.other->epoch;
+  e.orderA = a.order;
+  e.orderB = p.other->order;
+  if (p.hasContact && phase != ContactEvent::end) e.contact = p.contact;
 }
 
 // One overlap of x and y found in this step; cp is oriented for x.
 void PhysicsWorld::Impl::found(ColliderState& x, ColliderState& y, bool trigger, const ContactPoint* cp) {
-  bool xLow = x.serial < y.serial;
-  ColliderState& lo = xLow ? x : y;
-  ColliderState& hi = xLow ? y : x;
-  ContactPair* p = nullptr;
-  for (ContactPair& q : lo.pairs)
-    if (q.other == &hi && q.trigger == trigger) p = &q;
-  if (p && p->stamp == step) {
-    if (cp && p->event >= 0) {
-      ContactEvent& e = events[static_cast<size_t>(p->event)];
-      if (cp->distance < e.contact.distance) {
-        bool xIsA = e.a == &x;
-        e.contact = *cp;
-        if (!xIsA) {
-          e.contact.normal = -cp->normal;
-          e.contact.velocity = -cp->velocity;
-        }
-      }
+  bool xFirst = hearsFirst(x, y);
+  ColliderState& a = xFirst ? x : y;
+  ColliderState& b = xFirst ? y : x;
+  auto at = std::lower_bound(a.pairs.begin(), a.pairs.end(), &b, [trigger](const ContactPair& p, ColliderState* o) {
+    if (p.otherOrder != o->order) return p.otherOrder < o->order;
+    if (p.otherSerial != o->serial) return p.otherSerial < o->serial;
+    return p.trigger < trigger;
+  });
+  bool known = at != a.pairs.end() && at->other == &b && at->trigger == trigger;
+  auto orient = [&](ContactPair& p) {
+    p.hasContact = true;
+    p.contact = *cp;
+    if (!xFirst) {
+      p.contact.normal = -cp->normal;
+      p.contact.velocity = -cp->velocity;
     }
+  };
+  if (known && at->stamp == step) {
+    if (cp && (!at->hasContact || cp->distance < at->contact.distance)) orient(*at);
     return;
   }
-  int phase = ContactEvent::persist;
-  if (!p || p->selfEpoch != lo.epoch || p->otherEpoch != hi.epoch) {
-    if (!p) {
-      lo.pairs.push_back({});
-      p = &lo.pairs.back();
+  if (!known) {
+    at = a.pairs.insert(at, ContactPair{&b, b.order, b.serial, a.epoch, b.epoch, 0, trigger, true, false, {}});
+    if (!a.owning) {
+      a.owning = true;
+      owners.insert(std::lower_bound(owners.begin(), owners.end(), &a,
+                                     [](ColliderState* p, ColliderState* q) { return hearsFirst(*p, *q); }),
+                    &a);
     }
-    *p = ContactPair{&hi, lo.epoch, hi.epoch, step, -1, trigger};
-    phase = ContactEvent::begin;
   }
-  p->stamp = step;
-  p->event = -1;
-  if (listens(lo) || listens(hi)) {
-    p->event = static_cast<int>(events.size());
-    addEvent(phase, trigger, x, y, cp);
-  }
+  ContactPair& p = *at;
+  p.began = !known || p.selfEpoch != a.epoch || p.otherEpoch != b.epoch;
+  p.selfEpoch = a.epoch;
+  p.otherEpoch = b.epoch;
+  p.stamp = step;
+  p.hasContact = false;
+  if (cp) orient(p);
 }
 
 // World pose and bounds of a collider for overlap tests; false when it has none.
@@ -166,7 +173,7 @@ void PhysicsWorld::Impl::considerTrigger(ColliderState& t, ColliderState& c) {
   if (&t == &c || !c.live || sameGroup(t, c)) return;
   if ((matrix.mask(t.layer) & (1u << c.layer)) == 0) return;
   if (!pose(c) || !aabbOverlap(t.aabbMin, t.aabbMax, c.aabbMin, c.aabbMax)) return;
-  if (shapesOverlap(*t.shape, t.world, *c.shape, c.world)) found(t, c, true, nullptr);
+  if ((squareBox(t) && squareBox(c)) || shapesOverlap(*t.shape, t.world, *c.shape, c.world)) found(t, c, true, nullptr);
 }
 
 void PhysicsWorld::Impl::gather(const btVector3& lo, const btVector3& hi) {
@@ -223,8 +230,7 @@ void PhysicsWorld::Impl::report(const btCollisionObject* o0, const btCollisionOb
 void PhysicsWorld::Impl::findContacts() {
   ++step;
   events.clear();
-  for (auto& s : colliders)
-    if (s->live && s->trigger && s->solo) testTrigger(*s);
+  for (ColliderState* s : soloTriggers) testTrigger(*s);
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -248,37 +254,58 @@ void PhysicsWorld::Impl::findContacts() {
     }
     if (deepest >= 0) report(o0, o1, m->getContactPoint(deepest), v);
   }
+  // Ends, then begins, then persists, each group in the order the pairs are kept.
   contacts = 0;
-  for (auto& sp : colliders) {
+  begins.clear();
+  persists.clear();
+  bool vacant = false;
+  for (ColliderState* sp : owners) {
     ColliderState& s = *sp;
     std::erase_if(s.pairs, [&](const ContactPair& p) {
-      if (p.stamp == step) return false;
       ColliderState& o = *p.other;
-      bool real = s.live && o.live && p.selfEpoch == s.epoch && p.otherEpoch == o.epoch;
-      if (real && (listens(s) || listens(o))) addEvent(ContactEvent::end, p.trigger, s, o, nullptr);
-      return true;
+      if (p.stamp != step) {
+        bool real = s.live && o.live && p.selfEpoch == s.epoch && p.otherEpoch == o.epoch;
+        if (real && (listens(s) || listens(o))) addEvent(events, ContactEvent::end, p, s);
+        return true;
+      }
+      if (listens(s) || listens(o))
+        addEvent(p.began ? begins : persists, p.began ? ContactEvent::begin : ContactEvent::persist, p, s);
+      return false;
     });
     contacts += static_cast<int>(s.pairs.size());
+    if (s.pairs.empty()) {
+      s.owning = false;
+      vacant = true;
+    }
   }
-  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+  if (vacant) std::erase_if(owners, [](ColliderState* s) { return !s->owning; });
+  events.insert(events.end(), begins.begin(), begins.end());
+  events.insert(events.end(), persists.begin(), persists.end());
+  // The pairs' order differs from the delivery order only where an object has several
+  // colliders that keep pairs.
+  auto before = [](const ContactEvent& x, const ContactEvent& y) {
     if (x.phase != y.phase) return x.phase < y.phase;
     if (x.orderA != y.orderA) return x.orderA < y.orderA;
     if (x.orderB != y.orderB) return x.orderB < y.orderB;
     if (x.a->serial != y.a->serial) return x.a->serial < y.a->serial;
     return x.b->serial < y.b->serial;
-  });
+  };
+  if (!std::is_sorted(events.begin(), events.end(), before)) std::stable_sort(events.begin(), events.end(), before);
 }
 
 void PhysicsWorld::Impl::deliver() {
   delivering = true;
+  unsigned changesBefore = changes;
   for (size_t i = 0; i < events.size(); ++i) {
     const ContactEvent e = events[i];
-    if (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB)) continue;
-    GameObject& ga = e.a->ref->gameObject();
-    GameObject& gb = e.b->ref->gameObject();
+    // While nothing was destroyed, switched, shown, hidden or dropped, every pair found is usable.
+    bool sure = changes == changesBefore;
+    if (!sure && (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB))) continue;
+    GameObject& ga = e.a->raw->gameObject();
+    GameObject& gb = e.b->raw->gameObject();
     Collision ca{&gb, gl(e.contact.point), gl(e.contact.normal), gl(e.contact.velocity)};
     call(e, *e.a, ga, gb, ca);
-    if (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB)) continue;
+    if (changes != changesBefore && (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB))) continue;
     Collision cb{&ga, gl(e.contact.point), -gl(e.contact.normal), -gl(e.contact.velocity)};
     call(e, *e.b, gb, ga, cb);
   }

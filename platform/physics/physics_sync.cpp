@@ -11,6 +11,9 @@ using namespace physics_internal;
 
 namespace {
 
+// Of a moved leaf's half size, how far its broadphase bounds reach ahead in the way it moved.
+constexpr btScalar kMovedPrediction = 2;
+
 // Bullet never wakes a sleeping body whose support leaves, and one resting this close to its
 // sleep time may doze off before it falls fast enough to stay awake.
 constexpr btScalar kDrowsyMargin = 0.25f;
@@ -54,6 +57,7 @@ void PhysicsWorld::Impl::adopt() {
     if (!r || r->isDestroyed()) {
       removeBody(*b);
       b->dead = true;
+      anyDead = true;
       bodiesChanged = true;
       continue;
     }
@@ -69,6 +73,7 @@ void PhysicsWorld::Impl::adopt() {
 }
 
 void PhysicsWorld::Impl::vacate(const btCollisionObject& o) {
+  if (!anyAsleep) return;
   if (const btBroadphaseProxy* h = o.getBroadphaseHandle()) vacated.emplace_back(h->m_aabbMin, h->m_aabbMax);
 }
 
@@ -100,11 +105,11 @@ void PhysicsWorld::Impl::removeSolo(ColliderState& s) {
 
 // Frees states of destroyed components; their contacts go without an end.
 void PhysicsWorld::Impl::compact() {
-  bool any = false;
-  for (auto& s : colliders) any = any || s->dead;
-  for (auto& b : bodies) any = any || b->dead;
-  if (!any) return;
+  if (!anyDead) return;
+  anyDead = false;
+  soloTriggers.clear();
   for (auto& s : colliders) std::erase_if(s->pairs, [](const ContactPair& p) { return p.other->dead; });
+  std::erase_if(owners, [](ColliderState* s) { return s->dead; });
   for (auto& s : colliders)
     if (s->dead) {
       detach(*s);
@@ -123,9 +128,21 @@ void PhysicsWorld::Impl::compact() {
 }
 
 void PhysicsWorld::Impl::refresh() {
+  // Nothing was switched, shown, hidden or destroyed since the last refresh: the colliders
+  // seen live then are live now.
+  bool settled = !changed;
   adopt();
-  for (auto& s : colliders)
-    if (!s->dead) refreshCollider(*s);
+  // Only dynamic bodies sleep, so only they need the bounds that others left.
+  anyAsleep = anyDynamic();
+  // Bounds moved by code are usually moved again the same way: their broadphase leaves
+  // stretch ahead of them, so most moves stay inside and leave the tree as it is.
+  broadphase.setVelocityPrediction(kMovedPrediction);
+  soloTriggers.clear();
+  for (auto& s : colliders) {
+    if (s->dead) continue;
+    refreshCollider(*s, settled);
+    if (s->live && s->trigger && s->solo) soloTriggers.push_back(s.get());
+  }
   if (matrixRevision != matrix.revision) {
     dispatcher.setNearCallback(matrix.allCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
     wakeAll = true;
@@ -133,9 +150,11 @@ void PhysicsWorld::Impl::refresh() {
   matrixRevision = matrix.revision;
   for (auto& b : bodies)
     if (b->live && !b->dead) refreshBody(*b);
+  broadphase.setVelocityPrediction(0);
   ++poseEpoch;
   placeTriggers();
   wakeVacated();
+  anyAsleep = true;
   if (!delivering) compact();
   releaseShapes(false);
   syncedAt = latestVersion(world);
@@ -173,6 +192,7 @@ void PhysicsWorld::Impl::drop(ColliderState& s) {
   s.live = false;
   s.pairs.clear();
   ++s.epoch;
+  ++changes;
 }
 
 btTransform PhysicsWorld::Impl::colliderPose(Transform& t, vec3 center) {
@@ -188,7 +208,14 @@ void PhysicsWorld::Impl::placeSolo(ColliderState& s, const btTransform& w) {
   if (!s.trigger) vacate(*s.solo);
   s.solo->setWorldTransform(w);
   s.solo->setInterpolationWorldTransform(w);
-  if (!s.kinematic || !bulletMovesBounds) dynamics.updateSingleAabb(s.solo.get());
+  if (s.kinematic && bulletMovesBounds) return;
+  // As Bullet's own update of one object's bounds does, from the bounds just found.
+  btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  btVector3 lo = s.aabbMin - pad, hi = s.aabbMax + pad;
+  if ((hi - lo).length2() < btScalar(1e12))
+    broadphase.setAabb(s.solo->getBroadphaseHandle(), lo, hi, &dispatcher);
+  else
+    dynamics.updateSingleAabb(s.solo.get());
 }
 
 void PhysicsWorld::Impl::attachSolo(ColliderState& s, const btTransform& w) {
@@ -261,21 +288,25 @@ void PhysicsWorld::Impl::makeKinematic(ColliderState& s) {
   s.kinematic = true;
 }
 
-void PhysicsWorld::Impl::refreshCollider(ColliderState& s) {
-  Collider* c = s.ref.get();
-  if (!c || c->isDestroyed()) {
-    drop(s);
-    s.dead = true;
-    return;
-  }
-  if (!c->isActiveAndEnabled()) {
-    drop(s);
-    return;
-  }
-  unsigned resets = PhysicsAccess::resets(*c);
-  if (resets != s.seenResets) {
-    drop(s);
-    s.seenResets = resets;
+void PhysicsWorld::Impl::refreshCollider(ColliderState& s, bool settled) {
+  Collider* c = s.raw;
+  if (!settled || !s.live) {
+    c = s.ref.get();
+    if (!c || c->isDestroyed()) {
+      drop(s);
+      s.dead = true;
+      anyDead = true;
+      return;
+    }
+    if (!c->isActiveAndEnabled()) {
+      drop(s);
+      return;
+    }
+    unsigned resets = PhysicsAccess::resets(*c);
+    if (resets != s.seenResets) {
+      drop(s);
+      s.seenResets = resets;
+    }
   }
   GameObject& go = c->gameObject();
   Transform& tf = go.transform();

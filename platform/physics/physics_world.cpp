@@ -72,7 +72,10 @@ void PhysicsWorld::physicsStep(World&, float dt) { impl_->fixedStep(dt); }
 
 void PhysicsWorld::syncTransforms() { impl_->refresh(); }
 
-void PhysicsWorld::componentChanged() { impl_->changed = true; }
+void PhysicsWorld::componentChanged() {
+  impl_->changed = true;
+  ++impl_->changes;
+}
 
 void tellPhysics(const Component& c) {
   if (!c.gameObject().inWorld()) return;
@@ -87,6 +90,7 @@ void PhysicsWorld::sceneUnloaded(World&) {
     if (!c || c->isDestroyed()) {
       impl_->drop(*s);
       s->dead = true;
+      impl_->anyDead = true;
     }
   }
   impl_->compact();

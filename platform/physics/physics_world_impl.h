@@ -74,49 +74,67 @@ struct LayerMatrix {
   }
 };
 
-// A contact, kept on the side with the lower serial.
-struct ContactPair {
-  ColliderState* other;
-  unsigned selfEpoch, otherEpoch;
-  uint64_t stamp;  // the last step that found it
-  int event;       // its event in that step, or -1
-  bool trigger;
+struct ContactPoint {
+  btVector3 point;
+  btVector3 normal;    // towards the first collider of the call
+  btVector3 velocity;  // first minus second
+  btScalar distance;
 };
 
+// A contact, kept on the side that hears first (the earlier-created object's collider) in a
+// list ordered as the other sides hear, so each step's events come out in delivery order.
+struct ContactPair {
+  ColliderState* other;
+  uint64_t otherOrder;  // the other's order and serial, so the list is searched without reading it
+  uint32_t otherSerial;
+  unsigned selfEpoch, otherEpoch;
+  uint64_t stamp;  // the last step that found it
+  bool trigger;
+  bool began;       // in that step
+  bool hasContact;  // solid contacts carry their deepest point, oriented for this side
+  ContactPoint contact;
+};
+
+// What contact tests and the refresh read for every collider comes first, to share cache lines.
 struct ColliderState {
-  ColliderState(Collider& c, uint32_t s) : ref(&c), serial(s) {}
-  Ref<Collider> ref;
-  uint32_t serial;  // registration order
+  ColliderState(Collider& c, uint32_t s) : raw(&c), serial(s), order(c.gameObject().creationIndex()), ref(&c) {}
+  btTransform world = btTransform::getIdentity();
+  btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+  Collider* raw;                                  // read only while nothing was destroyed since it was last seen live
+  uint32_t serial;                                // registration order
+  uint64_t order;                                 // its object's creation order
+  const GameObject* object = &raw->gameObject();  // compared, never read: the collider's object stays
+  BodyState* body = nullptr;
   bool live = false;
   bool dead = false;
+  bool trigger = false;
+  bool kinematic = false;  // a static collider moved by code since it was built
+  bool convexOnly = false;
   bool badPose = false;
   bool hasGoodPose = false;
+  bool owning = false;  // in the world's list of colliders that keep pairs
+  int layer = 0;
   unsigned epoch = 0;  // bumped whenever its contacts are dropped silently
   unsigned seenResets = 0;
+  TransformVersion version = 0;
+  uint64_t groupEpoch = 0;
+  std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
+  std::vector<ContactPair> pairs;
   ColliderShape key;
   vec3 scale{0};
-  bool convexOnly = false;
+  Ref<Collider> ref;
   std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<btScalar> meshPoints;
   std::vector<int> meshIndices;
-  bool trigger = false;
-  int layer = 0;
-  BodyState* body = nullptr;
   btTransform local = btTransform::getIdentity();  // in its body's frame
-  btTransform world = btTransform::getIdentity();
-  btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-  uint64_t poseStamp = 0;                   // members: when world was last derived from the body
-  std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
-  bool kinematic = false;                   // a static collider moved by code since it was built
-  TransformVersion version = 0;
-  uint64_t groupEpoch = 0;
+  uint64_t poseStamp = 0;                          // members: when world was last derived from the body
   vec3 goodPosition{0};
   quat goodRotation{1, 0, 0, 0};
-  std::vector<ContactPair> pairs;
   unsigned componentRevision = 0;
   bool listenersKnown = false;
-  std::vector<Ref<Behaviour>> behaviours;
+  // Its object's behaviours, found again whenever its components change (a free is one).
+  std::vector<Behaviour*> behaviours;
 };
 
 struct BodyState {
@@ -145,13 +163,6 @@ struct BodyState {
   btVector3 before{0, 0, 0};  // linear velocity going into the step
 };
 
-struct ContactPoint {
-  btVector3 point;
-  btVector3 normal;    // towards the first collider of the call
-  btVector3 velocity;  // first minus second
-  btScalar distance;
-};
-
 struct ContactEvent {
   enum Phase { end = 0, begin = 1, persist = 2 };
   int phase;
@@ -170,6 +181,7 @@ struct PhysicsWorld::Impl {
   using ColliderState = physics_internal::ColliderState;
   using ContactEvent = physics_internal::ContactEvent;
   using ContactPoint = physics_internal::ContactPoint;
+  using ContactPair = physics_internal::ContactPair;
   using TransformVersion = physics_internal::TransformVersion;
 
   explicit Impl(World& w);
@@ -191,7 +203,8 @@ struct PhysicsWorld::Impl {
   std::map<std::array<float, 5>, std::weak_ptr<btCollisionShape>> primitives;
   size_t primitivesSwept = 0;  // entries left by the last sweep
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
-  std::vector<ContactEvent> events;
+  std::vector<ContactEvent> events, begins, persists;
+  std::vector<ColliderState*> owners;  // colliders that keep pairs, in the order they hear
   std::vector<btCollisionObject*> candidates;
   std::vector<std::pair<BodyState*, int>> order;
   // Bounds that solid colliders and bodies left, moved from or changed layer in since the last
@@ -207,6 +220,10 @@ struct PhysicsWorld::Impl {
   uint64_t poseEpoch = 1;
   bool bulletMovesBounds = false;  // the coming Bullet step updates moved kinematic bounds
   bool delivering = false;
+  unsigned changes = 0;                      // components switched, shown, hidden or destroyed, and colliders dropped
+  bool anyDead = false;                      // a collider or body state is waiting to be freed
+  bool anyAsleep = true;                     // a dynamic body may sleep: vacated bounds are kept for it
+  std::vector<ColliderState*> soloTriggers;  // live triggers with their own object, in registration order
   int contacts = 0;
   // Queries skip the refresh while nothing moved, arrived, showed, hid or went since the last.
   TransformVersion syncedAt = 0;
@@ -230,7 +247,7 @@ struct PhysicsWorld::Impl {
   void setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask);
   void wakeVacated();
   void makeKinematic(ColliderState& s);
-  void refreshCollider(ColliderState& s);
+  void refreshCollider(ColliderState& s, bool settled);
   void refreshBody(BodyState& b);
   void memberPose(ColliderState& s);
   void placeTriggers();
@@ -249,7 +266,7 @@ struct PhysicsWorld::Impl {
   void applyForces();
 
   // physics_contacts.cpp: listeners, pairing, ordering and delivery
-  void addEvent(int phase, bool trigger, ColliderState& x, ColliderState& y, const ContactPoint* cp);
+  void addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a);
   void found(ColliderState& x, ColliderState& y, bool trigger, const ContactPoint* cp);
   bool pose(ColliderState& s);
   void considerTrigger(ColliderState& t, ColliderState& c);
@@ -259,7 +276,7 @@ struct PhysicsWorld::Impl {
   void report(const btCollisionObject* o0, const btCollisionObject* o1, const btManifoldPoint& pt, const btVector3& v);
   void findContacts();
   void deliver();
-  static uint64_t creation(const ColliderState& s) { return s.ref->gameObject().creationIndex(); }
+  static uint64_t creation(const ColliderState& s) { return s.order; }
 
   // physics_queries.cpp
   bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
