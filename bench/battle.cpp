@@ -1,6 +1,6 @@
-// One frame of a crowd battle: 200 minion units a side, released over the first second (as
-// spawners release them, so that their search timers are spread out), walking at each other
-// across a 40 x 40 field and fighting. Each measured frame is split into the navigation crowd
+// One frame of a crowd battle: 50, 200 and 800 minion units a side, released over the first
+// second (as spawners release them, so that their search timers are spread out), walking at
+// each other across the field and fighting. Each measured frame is split into the navigation crowd
 // update, the physics step (contact detection with the units' contact callbacks: damage) and
 // the rest (searches and picks in timed calls, death checks, parking, death effects,
 // animation). Measured from the armies' first contacts through the first deaths.
@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "battles/crowd/minion.h"
@@ -22,8 +24,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPerSide = 200;
-constexpr int kColumns = 20;
 constexpr float kSpacing = 1.0f;
 constexpr float kFrontGap = 3;  // from the middle line to each side's front rank
 constexpr float kDt = 1.0f / 60;
@@ -62,9 +62,12 @@ class Probe : public Service {
   }
 };
 
-vec3 rankAndFile(int i, float side) {
-  int row = i / kColumns, column = i % kColumns;
-  float x = (static_cast<float>(column) - (kColumns - 1) / 2.0f) * kSpacing;
+// Ranks twenty wide for 200 a side, as wide as deep around that.
+int columnsFor(int perSide) { return std::max(10, static_cast<int>(std::lround(20 * std::sqrt(perSide / 200.0)))); }
+
+vec3 rankAndFile(int i, float side, int columns) {
+  int row = i / columns, column = i % columns;
+  float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2.0f) * kSpacing;
   return {x, 0, side * (kFrontGap + static_cast<float>(row) * kSpacing)};
 }
 
@@ -72,8 +75,9 @@ struct Battle {
   Store store;
   World world{store};
   int frame = 0;
+  int perSide, columns;
 
-  Battle() {
+  explicit Battle(int n) : perSide(n), columns(columnsFor(n)) {
     world.makeCurrent();
     // The probes sit right before and after the service they time.
     world.service<Probe<&gCrowd, false, false>>();
@@ -82,8 +86,10 @@ struct Battle {
     world.service<Probe<&gPhysics, true, false>>();
     world.service<PhysicsWorld>();
     world.service<Probe<&gPhysics, true, true>>();
-    world.loadSceneNow("battle", [](World& w) {
-      GameObject& ground = w.create("field").at({0, -0.5f, 0}).scaled({40, 1, 40});
+    float rows = std::ceil(static_cast<float>(perSide) / static_cast<float>(columns));
+    float size = std::max(40.0f, 2 * (kFrontGap + rows * kSpacing) + 6);
+    world.loadSceneNow("battle", [size](World& w) {
+      GameObject& ground = w.create("field").at({0, -0.5f, 0}).scaled({size, 1, size});
       ground.add<BoxCollider>();
       ground.add<NavSurface>();
     });
@@ -91,10 +97,10 @@ struct Battle {
 
   void step() {
     if (frame < kReleaseFrames) {
-      int from = frame * kPerSide / kReleaseFrames, to = (frame + 1) * kPerSide / kReleaseFrames;
+      int from = frame * perSide / kReleaseFrames, to = (frame + 1) * perSide / kReleaseFrames;
       for (int i = from; i < to; ++i) {
-        world.instantiate(crowd::ourMinionTemplate(), rankAndFile(i, -1), kIdentity);
-        world.instantiate(crowd::enemyMinionTemplate(), rankAndFile(i, 1), kIdentity);
+        world.instantiate(crowd::ourMinionTemplate(), rankAndFile(i, -1, columns), kIdentity);
+        world.instantiate(crowd::enemyMinionTemplate(), rankAndFile(i, 1, columns), kIdentity);
       }
     }
     world.frame(kDt);
@@ -112,16 +118,18 @@ struct Battle {
 
 // One run: the measured frames' totals in seconds.
 struct Run {
+  int units = 0;
   double frame = 0, crowd = 0, physics = 0, worstRest = 0;
   int frames = 0, aliveBefore = 0, aliveAfter = 0;
   double rest() const { return frame - crowd - physics; }
 };
-std::vector<Run> gRuns;
+std::map<int, std::vector<Run>> gRuns;  // by units
 
 void BM_BattleFrame(benchmark::State& state) {
-  Battle battle;
+  Battle battle(static_cast<int>(state.range(0)));
   for (int i = 0; i < kWarmupFrames; ++i) battle.step();
   Run run;
+  run.units = 2 * battle.perSide;
   run.aliveBefore = battle.count<minionOfOurs>(false) + battle.count<minionOfEnemy>(false);
   gCrowd.total = gPhysics.total = 0;
   for (auto _ : state) {
@@ -140,9 +148,15 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["crowd_ms"] = perFrame(run.crowd);
   state.counters["physics_ms"] = perFrame(run.physics);
   state.counters["rest_ms"] = perFrame(run.rest());
-  gRuns.push_back(run);
+  gRuns[run.units].push_back(run);
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames)->Repetitions(kRuns);
+BENCHMARK(BM_BattleFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(kRuns);
 
 }  // namespace
 
@@ -152,20 +166,29 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (gRuns.empty()) return 0;
-  // The run whose frame without the crowd update is the median of all runs.
-  std::sort(gRuns.begin(), gRuns.end(),
-            [](const Run& a, const Run& b) { return a.frame - a.crowd < b.frame - b.crowd; });
-  const Run& r = gRuns[gRuns.size() / 2];
-  auto ms = [&](double s) { return s * 1000 / r.frames; };
-  std::printf(
-      "battle frame, median of %zu runs (%d units alive at the start of the measured frames, %d at their end): %.3f "
-      "ms\n",
-      gRuns.size(), r.aliveBefore, r.aliveAfter, ms(r.frame));
-  std::printf("  crowd update (navigation): %.3f ms, %.0f%% of the frame\n", ms(r.crowd), 100 * r.crowd / r.frame);
-  std::printf("  physics step with the units' contact callbacks (damage): %.3f ms, %.0f%%\n", ms(r.physics),
-              100 * r.physics / r.frame);
-  std::printf("  the rest (searches, picks, deaths, effects, animation): %.3f ms, %.0f%%; worst frame %.3f ms\n",
-              ms(r.rest()), 100 * r.rest() / r.frame, r.worstRest * 1000);
-  std::printf("  the frame without the crowd update: %.3f ms (target < 1 ms)\n", ms(r.frame - r.crowd));
+  std::map<int, double> rest;
+  for (auto& [units, runs] : gRuns) {
+    // The run whose frame without the crowd update is the median of all runs.
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.frame - a.crowd < b.frame - b.crowd; });
+    const Run& r = runs[runs.size() / 2];
+    auto ms = [&](double s) { return s * 1000 / r.frames; };
+    rest[units] = ms(r.rest());
+    std::printf(
+        "%d units: battle frame, median of %zu runs (%d alive at the start of the measured frames, %d at their end): "
+        "%.3f ms\n",
+        units, runs.size(), r.aliveBefore, r.aliveAfter, ms(r.frame));
+    std::printf("  crowd update (navigation): %.3f ms, %.0f%% of the frame\n", ms(r.crowd), 100 * r.crowd / r.frame);
+    std::printf("  physics step with the units' contact callbacks (damage): %.3f ms, %.0f%%\n", ms(r.physics),
+                100 * r.physics / r.frame);
+    std::printf("  the rest (searches, picks, deaths, effects, animation): %.3f ms, %.0f%%; worst frame %.3f ms\n",
+                ms(r.rest()), 100 * r.rest() / r.frame, r.worstRest * 1000);
+    std::printf("  the frame without the crowd update: %.3f ms\n", ms(r.frame - r.crowd));
+  }
+  if (rest.count(400) && rest.count(1600) && rest[400] > 0)
+    std::printf(
+        "the rest grows from 400 to 1600 units with exponent %.2f (target at most 1.2), %.3f ms at 1600 (target "
+        "under 0.5 ms)\n",
+        std::log(rest[1600] / rest[400]) / std::log(4.0), rest[1600]);
   return 0;
 }

@@ -87,6 +87,82 @@ TEST_F(CrowdTest, PicksTheNearestTargetWithinTheRadiusWhateverTheOrderOfTheSearc
   EXPECT_EQ(t.errors(), 0);
 }
 
+TEST_F(CrowdTest, OfEquallyNearTargetsTheEarliestCreatedIsPicked) {
+  minionOfOurs& unit = place<minionOfOurs>({0, 0, 0});
+  place<minionOfEnemy>({0, 0, 9});
+  GameObject& first = place<minionOfEnemy>({-6, 0, 0}).gameObject();
+  place<minionOfEnemy>({6, 0, 0});
+  place<minionOfEnemy>({0, 0, -6});
+  t.seconds(0.25f);
+  EXPECT_EQ(unit.closest.get(), &first);
+  EXPECT_EQ(unit.distance, 36);
+}
+
+// The roster's pick against a scan of a copy of every target taken at the snapshot, through a
+// battle where units walk, fight, die, are parked, hidden and copied.
+TEST_F(CrowdTest, TheRostersPickIsTheNearestOfTheSnapshotsTargets) {
+  for (int i = 0; i < 60; ++i) {
+    float x = static_cast<float>(i % 10) - 4.5f, z = static_cast<float>(i / 10);
+    place<minionOfOurs>({x, 0, -3 - z});
+    place<minionOfEnemy>({x, 0, 3 + z});
+  }
+  crowd::Roster& roster = t.world().service<crowd::Rosters>().of("enemyMinion");
+  struct Snapshot {
+    uint64_t moment;
+    std::vector<Ref<GameObject>> targets;
+    std::vector<vec3> from;
+    double due;
+  };
+  std::vector<Snapshot> pending;
+  int checked = 0, ties = 0;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    t.step();
+    double now = t.world().time();
+    if (frame % 7 == 0) {
+      Snapshot s{roster.moment(), {}, {}, now + 0.1};
+      for (GameObject* o : tagged("enemyMinion")) s.targets.emplace_back(o);
+      EXPECT_EQ(roster.onField(), static_cast<int>(s.targets.size()));
+      // From each of ours, and from halfway between two targets (equally near to both).
+      for (GameObject* o : tagged("ourMinion")) s.from.push_back(o->transform().position());
+      for (size_t i = 0; i + 1 < s.targets.size(); i += 5)
+        s.from.push_back((s.targets[i]->transform().position() + s.targets[i + 1]->transform().position()) * 0.5f);
+      pending.push_back(std::move(s));
+    }
+    std::erase_if(pending, [&](const Snapshot& s) {
+      if (s.due > now) return false;
+      for (vec3 from : s.from) {
+        GameObject* pick = nullptr;
+        float nearest = 0;
+        int equal = 0;
+        for (const auto& target : s.targets) {
+          GameObject* g = target.get();
+          if (!g) continue;
+          vec3 d = g->transform().position() - from;
+          float d2 = glm::dot(d, d);
+          if (d2 < 500 && pick && d2 == nearest) ++equal;
+          if (d2 < 500 && (!pick || d2 < nearest)) {
+            pick = g;
+            nearest = d2;
+            equal = 0;
+          }
+        }
+        crowd::Roster::Pick got = roster.nearest(from, s.moment, 500);
+        EXPECT_EQ(got.target, pick);
+        if (pick) {
+          EXPECT_EQ(got.distance, nearest);
+        }
+        ties += equal > 0;
+        ++checked;
+      }
+      return true;
+    });
+  }
+  EXPECT_GT(checked, 1000);
+  EXPECT_GT(ties, 0);
+  EXPECT_LT(tagged("enemyMinion").size() + tagged("ourMinion").size(), 100u);  // many died and were hidden
+  EXPECT_EQ(t.errors(), 0);
+}
+
 TEST_F(CrowdTest, ANewSearchIsNotBarredByTheDistanceOfTheLastPick) {
   minionOfOurs& unit = place<minionOfOurs>({0, 0, 0});
   GameObject& near = place<minionOfEnemy>({0, 0, 4}).gameObject();

@@ -1,6 +1,6 @@
 #pragma once
 // The crowd unit: a navigation-mesh fighter with 100 hit points. On a timer it takes a
-// snapshot of the objects of its target tag, 0.1 s later picks the nearest one within a
+// snapshot of the units of its target tag, 0.1 s later picks the nearest one within a
 // squared radius and walks to it; when its trigger volume touches one it stops and punches,
 // draining the touched unit in every fixed step while the contact lasts; at 0 hit points it
 // leaves a death effect, is parked far off the field and is hidden 0.25 s later.
@@ -11,6 +11,7 @@
 // its own UnitRules. Classes differ only in those values and in when their checks start.
 #include <vector>
 
+#include "battles/crowd/roster.h"
 #include "common/effects.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
@@ -36,6 +37,25 @@ void animate(Unit& u, const engine::Controller& controller) {
   if (auto* a = u.gameObject().template getInChildren<engine::Animator>(true)) a->setController(controller);
 }
 
+// Every unit is on its tag's roster while it is on the field, so that foes find it.
+template <class Unit>
+Roster& rosterOf(Unit& u, const char* tag) {
+  return u.world().template service<Rosters>().of(tag);
+}
+template <class Unit>
+void enterRoster(Unit& u) {
+  rosterOf(u, u.gameObject().tag().c_str()).joined(u.gameObject());
+}
+// Wherever it joined, whatever its tag is now.
+template <class Unit>
+void leaveRoster(Unit& u) {
+  if (auto* rosters = u.world().template findService<Rosters>()) rosters->left(u.gameObject());
+}
+template <class Unit>
+void dropFromRoster(Unit& u) {
+  if (auto* rosters = u.world().template findService<Rosters>()) rosters->forget(u.gameObject());
+}
+
 template <class Unit>
 void takeAgent(Unit& u) {
   u.agent = u.template getComponent<engine::NavMeshAgent>();
@@ -48,12 +68,13 @@ bool lookForFoe(Unit& u, const UnitRules& rules) {
   return static_cast<bool>(u.oneEnemy);
 }
 
-// `getTarget`: the unit's own position and every target as they are now; the pick follows.
+// `getTarget`: the unit's own position and which targets are on the field now; the pick
+// follows.
 template <class Unit>
 void snapshotTargets(Unit& u, const UnitRules& rules) {
   u.pos = u.transform().position();
-  std::vector<engine::GameObject*> found = engine::findAllWithTag(rules.targetTag);
-  u.targets.assign(found.begin(), found.end());
+  Roster& roster = rosterOf(u, rules.targetTag);
+  u.targets = Targets(roster, roster.moment(), roster.onField());
   u.invoke(&Unit::begin, kSearchDelay);
 }
 
@@ -85,16 +106,20 @@ inline Pick nearestWithin(const std::vector<engine::Ref<engine::GameObject>>& ta
 }
 
 // `begin`: the nearest target within the radius, measured from the snapshot position to where
-// each target stands now. Each search starts afresh, and one that finds nothing keeps the
-// earlier pick, which the unit goes on walking to (wherever it is now, parked or not).
+// each target of the snapshot stands now (the earliest created among equally near ones). Each
+// search starts afresh, and one that finds nothing keeps the earlier pick, which the unit goes
+// on walking to (wherever it is now, parked or not).
 template <class Unit>
 void pickAndWalk(Unit& u, const UnitRules& rules) {
   // A search that was under way when the unit died would pull it back from its parking onto
   // the field: switching an agent on puts it on the mesh.
   if (u.dead) return;
-  if (Pick pick = nearestWithin(u.targets, u.pos, rules.searchRadius); pick.object) {
-    u.closest = pick.object;
-    u.distance = pick.squaredDistance;
+  if (Roster* roster = u.targets.roster(); roster && !u.targets.empty()) {
+    Roster::Pick pick = roster->nearest(u.pos, u.targets.moment(), rules.searchRadius);
+    if (pick.target) {
+      u.closest = pick.target;
+      u.distance = pick.distance;
+    }
   }
   if (u.agent) {
     u.agent->setEnabled(true);

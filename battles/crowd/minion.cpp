@@ -43,6 +43,21 @@ void minionUnit<S>::start() {
 }
 
 template <Side S>
+void minionUnit<S>::onEnable() {
+  crowd::enterRoster(*this);
+}
+
+template <Side S>
+void minionUnit<S>::onDisable() {
+  crowd::leaveRoster(*this);
+}
+
+template <Side S>
+void minionUnit<S>::onDestroy() {
+  crowd::dropFromRoster(*this);
+}
+
+template <Side S>
 void minionUnit<S>::update() {
   crowd::checkDeath(*this);
 }

@@ -21,7 +21,7 @@ class minionUnit : public engine::Behaviour {
   bool collided = false;
   engine::Controller animWalk;
   engine::Controller animPunch;
-  std::vector<engine::Ref<engine::GameObject>> targets;
+  crowd::Targets targets;
   engine::Ref<engine::GameObject> closest;
   engine::Ref<engine::GameObject> oneEnemy;
   engine::Template destroyPar;
@@ -33,6 +33,9 @@ class minionUnit : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
   void onTriggerEnter(engine::GameObject& other) override;
   void onTriggerStay(engine::GameObject& other) override;
   void onTriggerExit(engine::GameObject& other) override;

@@ -1,0 +1,95 @@
+#pragma once
+// The units of one tag in a world, for their foes' target searches: who was on the field at a
+// given moment, and where each of them stands now, in a grid over the ground.
+//
+// A search takes its snapshot as a moment (a count of comings and goings) instead of a copy of
+// every target, and its pick walks the grid outwards from the searcher, so neither grows with
+// the size of the other army.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace crowd {
+
+class Roster {
+ public:
+  explicit Roster(const engine::World& world) : world_(world) {}
+  // The units of a tag on the field, and the moments they came and went.
+  void joined(engine::GameObject& unit);
+  void left(engine::GameObject& unit);
+  void forget(engine::GameObject& unit);  // destroyed: never a target again
+
+  uint64_t moment() const { return moment_; }
+  int onField() const { return onField_; }
+
+  struct Pick {
+    engine::GameObject* target = nullptr;
+    float distance = 0;  // squared
+  };
+  // Of the units on the field at `moment`, the one now nearest to `from` and nearer than the
+  // squared radius; among equally near ones the earliest created.
+  Pick nearest(engine::vec3 from, uint64_t moment, float radius2);
+
+ private:
+  struct Member {
+    engine::GameObject* unit;
+    uint64_t order;                                // creation order
+    std::vector<std::pair<uint64_t, bool>> since;  // the moments it came (true) and went
+    bool onFieldAt(uint64_t moment) const;
+  };
+  struct Cell {
+    int64_t key;
+    int member;
+  };
+  void rebuild();
+  int64_t cellOf(float x, float z, int64_t& cx, int64_t& cz) const;
+
+  const engine::World& world_;
+  std::vector<Member> members_;
+  std::map<const engine::GameObject*, int> index_;
+  uint64_t moment_ = 1;
+  int onField_ = 0;
+  // The grid, valid while no transform moved and nobody came or went.
+  std::vector<Cell> cells_;  // by key
+  std::vector<engine::vec3> where_;
+  uint64_t builtAt_ = 0;
+  bool stale_ = true;
+  int64_t minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
+};
+
+// The rosters of a world, one a tag.
+class Rosters : public engine::Service {
+ public:
+  Roster& of(std::string_view tag);
+  void left(engine::GameObject& unit);
+  void forget(engine::GameObject& unit);
+  explicit Rosters(engine::World& world) : world_(world) {}
+
+ private:
+  engine::World& world_;
+  std::map<std::string, std::unique_ptr<Roster>, std::less<>> rosters_;
+};
+
+// A search's snapshot: the moment it was taken and how many targets there were.
+class Targets {
+ public:
+  Targets() = default;
+  Targets(Roster& roster, uint64_t moment, int count) : roster_(&roster), moment_(moment), count_(count) {}
+  size_t size() const { return static_cast<size_t>(count_); }
+  bool empty() const { return count_ == 0; }
+  Roster* roster() const { return roster_; }
+  uint64_t moment() const { return moment_; }
+
+ private:
+  Roster* roster_ = nullptr;
+  uint64_t moment_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace crowd
