@@ -67,6 +67,27 @@ class GateSceneTest : public ::testing::Test {
     return {std::clamp((targetX - p.x) * 4, -1.0f, 1.0f), 0};
   }
 
+  // A route of lane changes: keep to `x` until the runner's depth passes `untilZ`.
+  struct Leg {
+    float untilZ;
+    float x;
+  };
+  // Steers the scene's joystick along the route until the win or the fail panel ("winButton",
+  // "failButton") shows, for at most `maxSeconds`; true when one showed.
+  bool runRoute(const std::vector<Leg>& route, float maxSeconds) {
+    auto* stick = t().template findComponent<engine::Joystick>();
+    return t().stepUntil(
+        [&] {
+          if (shown("winButton") || shown("failButton")) return true;
+          engine::vec3 p = body().position();
+          auto leg = std::find_if(route.begin(), route.end(), [&](const Leg& l) { return p.z < l.untilZ; });
+          float x = leg == route.end() ? p.x : leg->x;
+          stick->setAxes({std::clamp((x - p.x) * 4, -1.0f, 1.0f), 0});
+          return false;
+        },
+        maxSeconds);
+  }
+
   std::optional<engine::TestWorld> world;
   Player* player = nullptr;
 };
