@@ -48,6 +48,8 @@ class GateSceneTest : public ::testing::Test {
     engine::GameObject* o = t().findAny(name);
     return o && o->activeInHierarchy();
   }
+  // Clicks the button that is the named object itself.
+  void press(const char* name) { t().findAny(name)->template get<engine::Button>()->click(); }
   void clickIn(const char* panel) {
     t().findAny(panel)->transform().find("button")->gameObject().template get<engine::Button>()->click();
   }

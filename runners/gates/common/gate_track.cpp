@@ -12,9 +12,9 @@ constexpr float kFinishSquare = 0.5f;
 
 }  // namespace
 
-void trackGround(World& w, float fromZ, float toZ, float width, Colour track, Colour land) {
+void trackGround(World& w, float fromZ, float toZ, float width, Colour track, Colour land, float top) {
   float length = toZ - fromZ;
-  vec3 centre{0, 0, (fromZ + toZ) / 2};
+  vec3 centre{0, top, (fromZ + toZ) / 2};
   kit::ground(w, "track").at(centre).size({width, length}).material(kit::material("track", track));
   // Just below the track, so the two never fight over the same pixels.
   kit::ground(w, "land").at(centre - vec3(0, 0.05f, 0)).size({60, length + 40}).material(kit::material("land", land));
@@ -42,10 +42,10 @@ GameObject& valueGate(World& w, std::string tag, vec3 position, vec3 size, Colou
   return gate;
 }
 
-GameObject& finishLine(World& w, std::string tag, float z, float width, float height) {
+GameObject& finishLine(World& w, std::string tag, float z, float width, float height, float top) {
   GameObject& line = kit::zone(w, "finish line")
                          .tag(std::move(tag))
-                         .at({0, 0, z})
+                         .at({0, top, z})
                          .size({width, height, 0.5f})
                          .centre({0, height / 2, 0});
   MaterialRef light = kit::material("finish light", kit::colours::finish);
@@ -60,6 +60,27 @@ GameObject& finishLine(World& w, std::string tag, float z, float width, float he
           .material((i + row) % 2 ? dark : light);
     }
   return line;
+}
+
+TextMesh& faceText(World& w, GameObject& cube, float depth, float size, Colour colour) {
+  // Just off the face, so the letters never sink into it.
+  GameObject& text = w.create("text", &cube).atLocal(vec3(0, 0, -depth / 2 - 0.02f));
+  auto& mesh = text.add<TextMesh>();
+  mesh.size = size;
+  mesh.colour = colour;
+  return mesh;
+}
+
+GameObject& puppetFigure(World& w, GameObject& parent, vec3 feet, Colour shirt) {
+  GameObject& figure = w.create("puppet", &parent).atLocal(feet);
+  figure.add<Animator>();
+  MaterialRef body = kit::material("shirt", shirt);
+  MaterialRef skin = kit::material("skin", {0.98f, 0.8f, 0.65f, 1});
+  MaterialRef legs = kit::material("trousers", {0.2f, 0.25f, 0.45f, 1});
+  kit::shape(figure, "legs").mesh(Mesh::capsule).at({0, 0.3f, 0}).size({0.34f, 0.3f, 0.26f}).material(legs);
+  kit::shape(figure, "body").mesh(Mesh::capsule).at({0, 0.75f, 0}).size({0.42f, 0.3f, 0.3f}).material(body);
+  kit::shape(figure, "head").mesh(Mesh::sphere).at({0, 1.2f, 0}).size(0.34f).material(skin);
+  return figure;
 }
 
 Template burstEffect(std::string name, Colour colour, int count) {

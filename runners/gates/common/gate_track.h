@@ -8,8 +8,9 @@
 
 namespace gates {
 
-// The track strip from `fromZ` to `toZ`, with open land around it.
-void trackGround(engine::World& w, float fromZ, float toZ, float width, engine::Colour track, engine::Colour land);
+// The track strip from `fromZ` to `toZ`, its surface at height `top`, with open land around it.
+void trackGround(engine::World& w, float fromZ, float toZ, float width, engine::Colour track, engine::Colour land,
+                 float top = 0);
 
 // How a kind of value gate looks.
 struct GateKind {
@@ -32,8 +33,18 @@ float laneRows(engine::World& w, std::span<const LaneRow> rows, float firstZ, fl
 engine::GameObject& valueGate(engine::World& w, std::string tag, engine::vec3 position, engine::vec3 size,
                               engine::Colour colour, std::string label);
 
-// A chequered finish line across the track at depth z, its trigger tagged `tag`.
-engine::GameObject& finishLine(engine::World& w, std::string tag, float z, float width, float height = 3);
+// A chequered finish line across the track at depth z, on a surface at height `top`, its
+// trigger tagged `tag`.
+engine::GameObject& finishLine(engine::World& w, std::string tag, float z, float width, float height = 3,
+                               float top = 0);
+
+// A 3D text on the face of a cube that the runner's camera sees (-z), `size` units high, for
+// the cube's whole `depth`.
+engine::TextMesh& faceText(engine::World& w, engine::GameObject& cube, float depth, float size, engine::Colour colour);
+
+// A standing figure with its feet at `feet` under `parent`; its animator is on the figure
+// itself, so the rider's standing and walking motions show.
+engine::GameObject& puppetFigure(engine::World& w, engine::GameObject& parent, engine::vec3 feet, engine::Colour shirt);
 
 // An effect template: one burst of particles that removes itself once they are gone.
 engine::Template burstEffect(std::string name, engine::Colour colour, int count = 24);

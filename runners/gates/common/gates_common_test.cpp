@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/testing/test_world.h"
 #include "runners/common/runner_motion.h"
+#include "runners/gates/common/cube_stack.h"
 #include "runners/gates/common/gate_displays.h"
 #include "runners/gates/common/stop_station.h"
 #include "runners/gates/common/value_gates.h"
@@ -209,6 +210,45 @@ TEST_F(StopStationTest, RunningOutOfItemsEndsTheStepsAndLeavesTheRunnerStopped) 
   EXPECT_EQ(runner->steps, 3);
   EXPECT_FALSE(runner->isInvoking(&TestRunner::give));
   EXPECT_TRUE(runner->atStation);
+}
+
+// --- cube stacks ---
+
+TEST(CubeStack, TakesCubesOnlyIntoTheColumnAndLaysThemUnderTheRider) {
+  TestWorld t;
+  GameObject *runner = nullptr, *rider = nullptr;
+  t.build([&](World& w) {
+    runner = &w.create("runner").at({2, 0, 5});
+    rider = &w.create("rider", runner);
+  });
+  Ref<GameObject> c1, c2, c3;
+  Ref<GameObject>* slots[] = {&c1, &c2, &c3};
+  const Template cube{"cube", [](GameObject&) {}};
+  for (int count : {-1, 3, 4}) EXPECT_EQ(gates::stackCube(slots, count, cube, *runner), nullptr) << count;
+  EXPECT_FALSE(c1 || c2 || c3);
+
+  GameObject* first = gates::stackCube(slots, 0, cube, *runner);
+  GameObject* second = gates::stackCube(slots, 1, cube, *runner);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(c1.get(), first);
+  EXPECT_EQ(second->tag(), "c2");
+  EXPECT_EQ(second->parent(), runner);
+  gates::layColumn(slots, 2, rider->transform(), {1, 0.5f, 0.25f});
+  EXPECT_EQ(first->transform().position(), vec3(2, 1.5f, 5));
+  EXPECT_EQ(second->transform().position(), vec3(2, 1, 5));
+  EXPECT_EQ(rider->transform().position(), vec3(2, 1.75f, 5));
+  // A column counted past its cubes passes over the empty slot; counts outside change nothing.
+  gates::layColumn(slots, 3, rider->transform(), {1, 0.5f, 0.25f});
+  EXPECT_EQ(first->transform().position().y, 2);
+  for (int n : {0, 4, -2}) gates::layColumn(slots, n, rider->transform(), {1, 0.5f, 0.25f});
+  EXPECT_EQ(rider->transform().position().y, 2.25f);
+
+  for (int k : {0, 3, 4, -1}) gates::dropSlot(slots, k);
+  EXPECT_TRUE(c1 && c2);
+  gates::dropSlot(slots, 2);
+  EXPECT_FALSE(c2);
+  EXPECT_FALSE(second->activeInHierarchy());
+  EXPECT_EQ(t.errors(), 0);
 }
 
 }  // namespace
