@@ -44,6 +44,13 @@ class GateSceneTest : public ::testing::Test {
     body().setPosition({at.x, at.y + lift, at.z});
     t().step(3);
   }
+  // Puts the runner onto the object's x and z, standing at height `y`, and steps until the
+  // physics has seen it.
+  void standOn(engine::GameObject& object, float y) {
+    engine::vec3 at = object.transform().position();
+    body().setPosition({at.x, y, at.z});
+    t().step(3);
+  }
   bool shown(const char* name) {
     engine::GameObject* o = t().findAny(name);
     return o && o->activeInHierarchy();

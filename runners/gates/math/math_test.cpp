@@ -16,13 +16,8 @@ constexpr float kTrackTop = 0.5f;
 
 class MathTest : public gates::GateSceneTest<mathPlayer> {
  protected:
-  // Puts the runner, standing on the track, onto the object.
-  void touch(GameObject& object) {
-    vec3 at = object.transform().position();
-    body().setPosition({at.x, kTrackTop, at.z});
-    t().step(3);
-  }
-  // The same, then back behind the start, out of everything.
+  void touch(GameObject& object) { standOn(object, kTrackTop); }
+  // Onto the object, then back behind the start, out of everything.
   void visit(GameObject& object) {
     touch(object);
     body().setPosition({0, kTrackTop, -4});
