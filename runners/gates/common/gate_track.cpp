@@ -1,5 +1,7 @@
 #include "runners/gates/common/gate_track.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace gates {
@@ -60,6 +62,16 @@ GameObject& finishLine(World& w, std::string tag, float z, float width, float he
           .material((i + row) % 2 ? dark : light);
     }
   return line;
+}
+
+GameObject& labelledBlock(World& w, std::string tag, vec3 position, vec3 size, Colour colour, std::string label) {
+  vec3 middle{0, size.y / 2, 0};
+  GameObject& block = kit::zone(w, tag).tag(tag).at(position).size(size).centre(middle);
+  kit::shape(block, "block").at(middle).size(size).material(kit::material(tag, colour));
+  TextMesh& text = faceText(w, block, size.z, std::min(size.y, size.x) * 0.6f, kit::colours::white);
+  text.text = std::move(label);
+  text.transform().setLocalPosition(middle + text.transform().localPosition());
+  return block;
 }
 
 TextMesh& faceText(World& w, GameObject& cube, float depth, float size, Colour colour) {

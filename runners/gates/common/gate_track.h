@@ -38,6 +38,11 @@ engine::GameObject& valueGate(engine::World& w, std::string tag, engine::vec3 po
 engine::GameObject& finishLine(engine::World& w, std::string tag, float z, float width, float height = 3,
                                float top = 0);
 
+// A solid-looking block of `size` standing at `position` (its bottom centre), a trigger tagged
+// `tag`, with `label` on the face the runner comes to: obstacles.
+engine::GameObject& labelledBlock(engine::World& w, std::string tag, engine::vec3 position, engine::vec3 size,
+                                  engine::Colour colour, std::string label);
+
 // A 3D text on the face of a cube that the runner's camera sees (-z), `size` units high, for
 // the cube's whole `depth`.
 engine::TextMesh& faceText(engine::World& w, engine::GameObject& cube, float depth, float size, engine::Colour colour);

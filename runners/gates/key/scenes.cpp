@@ -180,7 +180,6 @@ void buildFinishDoor(World& w, float z, const MaterialRef& wood) {
 void buildTrack(World& w, const Track& track) {
   MaterialRef wood = kit::material("door", kDoorColour);
   MaterialRef post = kit::material("door post", kit::colours::wall);
-  MaterialRef obstacle = kit::material("obstacle", kit::colours::bad);
   for (const Piece& p : track.pieces) {
     if (p.kind == Key) {
       GameObject& key = kit::zone(w, "key")
@@ -191,15 +190,7 @@ void buildTrack(World& w, const Track& track) {
       kit::billboard(key, "picture").sprite("key").at({0, kPickupSize.y / 2, 0}).size(kPickupPicture);
     } else if (p.kind == Obstacle) {
       float x = p.lane == 'L' ? -kObstacleX : kObstacleX;
-      GameObject& block = kit::zone(w, "obstacle")
-                              .tag("obstacle")
-                              .at({x, 0, p.z})
-                              .size(kObstacleSize)
-                              .centre({0, kObstacleSize.y / 2, 0});
-      kit::shape(block, "block").at({0, kObstacleSize.y / 2, 0}).size(kObstacleSize).material(obstacle);
-      TextMesh& label = gates::faceText(w, block, kObstacleSize.z, 0.55f, kit::colours::white);
-      label.text = "-3";
-      label.transform().setLocalPosition({0, kObstacleSize.y / 2, -kObstacleSize.z / 2 - 0.02f});
+      gates::labelledBlock(w, "obstacle", {x, 0, p.z}, kObstacleSize, kit::colours::bad, "-3");
     } else {
       buildDoor(w, p.z, p.locks, wood, post);
     }
