@@ -1,6 +1,7 @@
 #pragma once
 // Scene pieces of gate-runner tracks: see-through value gates with a label facing the runner,
 // a finish line, and the bursts the gates show.
+#include <functional>
 #include <span>
 #include <string>
 
@@ -46,6 +47,41 @@ engine::GameObject& labelledBlock(engine::World& w, std::string tag, engine::vec
 // A 3D text on the face of a cube that the runner's camera sees (-z), `size` units high, for
 // the cube's whole `depth`.
 engine::TextMesh& faceText(engine::World& w, engine::GameObject& cube, float depth, float size, engine::Colour colour);
+
+// How the cubes of a cube runner look: their edge, the height of their face text (of the
+// cube's edge), the track cubes' colour, the column cubes' colour and the ink.
+struct CubeLook {
+  float size;
+  float textSize;
+  engine::Colour track;
+  engine::Colour column;
+  engine::Colour ink;
+};
+
+// A track cube: a trigger cube tagged `tag` standing on `at` (its centre), carrying the cube
+// component C, whose `wordText` is the text on its front face.
+template <class C>
+C& trackCube(engine::World& w, std::string name, std::string tag, engine::vec3 at, const CubeLook& look,
+             const engine::MaterialRef& m) {
+  engine::GameObject& cube = kit::triggerBox(w, std::move(name)).tag(std::move(tag)).at(at).size(look.size).material(m);
+  C& c = cube.add<C>();
+  c.wordText = &faceText(w, cube, 1, look.textSize, look.ink);
+  return c;
+}
+
+// The template of the rider's column cubes: a cube carrying the stack cube component C, with
+// its `wordText` on the front face; `more` sets the component's further fields.
+template <class C>
+engine::Template columnCube(const CubeLook& look, std::function<void(C&)> more = {}) {
+  return engine::Template{"stack cube", [look, more](engine::GameObject& root) {
+                            root.scaled(look.size);
+                            root.add<engine::MeshRenderer>(engine::Mesh::cube,
+                                                           kit::material("stack cube", look.column));
+                            C& c = root.add<C>();
+                            c.wordText = &faceText(root.world(), root, 1, look.textSize, look.ink);
+                            if (more) more(c);
+                          }};
+}
 
 // A standing figure with its feet at `feet` under `parent`; its animator is on the figure
 // itself, so the rider's standing and walking motions show.

@@ -47,40 +47,21 @@ constexpr float kFinishAfterRows = 6;
 constexpr float kTrackAfterFinish = 20;
 constexpr float kLaneX = 1;
 constexpr float kCube = 0.8f;
-constexpr float kNumberSize = 0.62f;  // of the cube's face
 constexpr vec3 kGateSize{1.9f, 2.8f, 0.3f};
 constexpr vec3 kRunnerBox{0.8f, 1.6f, 0.8f};
 constexpr vec3 kCameraAt{0, 5.5f, -6.5f};
 constexpr vec3 kCameraLooksAt{0, 2.2f, 5};
-constexpr Colour kCubeColour{1, 0.97f, 0.88f, 1};
-constexpr Colour kStackColour{0.45f, 0.75f, 1, 1};
-constexpr Colour kInk{0.12f, 0.12f, 0.2f, 1};
-
-Template stackCube() {
-  return Template{"stack cube", [](GameObject& root) {
-                    World& w = root.world();
-                    root.scaled(kCube);
-                    root.add<MeshRenderer>(Mesh::cube, kit::material("stack cube", kStackColour));
-                    auto& cube = root.add<mathCubePlayer>();
-                    cube.wordText = &gates::faceText(w, root, 1, kNumberSize, kInk);
-                  }};
-}
-
-void numberCube(World& w, int number, vec3 at, const MaterialRef& m) {
-  GameObject& cube = kit::triggerBox(w, "cube").tag("cube").at(at).size(kCube).material(m);
-  auto& c = cube.add<mathCube>();
-  c.number = number;
-  c.wordText = &gates::faceText(w, cube, 1, kNumberSize, kInk);
-}
+constexpr gates::CubeLook kCubes{kCube, 0.62f, {1, 0.97f, 0.88f, 1}, {0.45f, 0.75f, 1, 1}, {0.12f, 0.12f, 0.2f, 1}};
 
 float buildTrack(World& w, const Track& track) {
-  MaterialRef cubeMaterial = kit::material("number cube", kCubeColour);
+  MaterialRef cubeMaterial = kit::material("number cube", kCubes.track);
   float z = kFirstRowZ;
   for (const Row& row : track.rows) {
     for (auto [value, x] : {std::pair{row.left, -kLaneX}, std::pair{row.right, kLaneX}}) {
       if (value == 0) continue;
       if (!row.gates) {
-        numberCube(w, value, {x, kTrackTop + kCube / 2, z}, cubeMaterial);
+        gates::trackCube<mathCube>(w, "cube", "cube", {x, kTrackTop + kCube / 2, z}, kCubes, cubeMaterial).number =
+            value;
       } else if (value > 0) {
         gates::valueGate(w, "good", {x, kTrackTop, z}, kGateSize, kit::colours::good, "ADD");
       } else {
@@ -103,7 +84,7 @@ mathPlayer& buildRunner(World& w) {
   player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::orange);
   player.animIdle = makeController("idle", Motion::idle);
   player.animWalk = makeController("walk", Motion::walk);
-  player.cubePrefab = stackCube();
+  player.cubePrefab = gates::columnCube<mathCubePlayer>(kCubes);
   player.greenPar = gates::burstEffect("greenPar", kit::colours::good);
   player.redPar = gates::burstEffect("redPar", kit::colours::bad);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 2, 1});

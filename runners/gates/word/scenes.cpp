@@ -44,14 +44,11 @@ constexpr float kFinishAfterRows = 6;
 constexpr float kTrackAfterFinish = 20;
 constexpr float kLaneX = 1;
 constexpr float kCube = 0.6f;
-constexpr float kLetterSize = 0.7f;  // of the cube's face
 constexpr vec3 kBadSize{1.9f, 1.6f, 0.3f};
 constexpr vec3 kRunnerBox{0.8f, 1.6f, 0.8f};
 constexpr vec3 kCameraAt{0, 5.5f, -6.5f};
 constexpr vec3 kCameraLooksAt{0, 2.2f, 5};
-constexpr Colour kCubeColour{1, 0.97f, 0.88f, 1};
-constexpr Colour kStackColour{0.55f, 0.8f, 1, 1};
-constexpr Colour kInk{0.12f, 0.12f, 0.2f, 1};
+constexpr gates::CubeLook kCubes{kCube, 0.7f, {1, 0.97f, 0.88f, 1}, {0.55f, 0.8f, 1, 1}, {0.12f, 0.12f, 0.2f, 1}};
 
 // The other letter of a row: never the right one, and a different one from row to row.
 std::string otherLetter(char right, size_t row) {
@@ -60,34 +57,16 @@ std::string otherLetter(char right, size_t row) {
   return std::string(1, other);
 }
 
-Template stackCube() {
-  return Template{"stack cube", [](GameObject& root) {
-                    World& w = root.world();
-                    root.scaled(kCube);
-                    root.add<MeshRenderer>(Mesh::cube, kit::material("stack cube", kStackColour));
-                    auto& cube = root.add<wordCubePlayer>();
-                    cube.wordText = &gates::faceText(w, root, 1, kLetterSize, kInk);
-                    cube.green = kit::material("green", kit::colours::good);
-                    cube.pink = kit::material("pink", {1, 0.6f, 0.8f, 1});
-                    cube.orange = kit::material("orange", kit::colours::orange);
-                  }};
-}
-
-void letterCube(World& w, std::string letter, vec3 at, const MaterialRef& m) {
-  GameObject& cube = kit::triggerBox(w, "letter").tag("good").at(at).size(kCube).material(m);
-  auto& c = cube.add<wordCube>();
-  c.letter = std::move(letter);
-  c.wordText = &gates::faceText(w, cube, 1, kLetterSize, kInk);
-}
-
 void buildTrack(World& w, const Word& word) {
-  MaterialRef cubeMaterial = kit::material("letter cube", kCubeColour);
+  MaterialRef cubeMaterial = kit::material("letter cube", kCubes.track);
   std::string letters = word.word;
   float z = kFirstRowZ;
   for (size_t i = 0; i < letters.size(); ++i) {
     float rightX = word.lanes[i] == 'L' ? -kLaneX : kLaneX;
-    letterCube(w, std::string(1, letters[i]), {rightX, kTrackTop + kCube / 2, z}, cubeMaterial);
-    letterCube(w, otherLetter(letters[i], i), {-rightX, kTrackTop + kCube / 2, z}, cubeMaterial);
+    for (auto [letter, x] :
+         {std::pair{std::string(1, letters[i]), rightX}, std::pair{otherLetter(letters[i], i), -rightX}})
+      gates::trackCube<wordCube>(w, "letter", "good", {x, kTrackTop + kCube / 2, z}, kCubes, cubeMaterial).letter =
+          letter;
     for (int after : word.bads)
       if (after == static_cast<int>(i) + 1)
         gates::valueGate(w, "bad", {rightX, kTrackTop, z + kRowGap / 2}, kBadSize, kit::colours::bad, "-1");
@@ -112,7 +91,12 @@ wordPlayer& buildRunner(World& w, const Word& word) {
   player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::player);
   player.animIdle = makeController("idle", Motion::idle);
   player.animWalk = makeController("walk", Motion::walk);
-  player.cubePrefab = stackCube();
+  // Some scenes colour the column their own way.
+  player.cubePrefab = gates::columnCube<wordCubePlayer>(kCubes, [](wordCubePlayer& cube) {
+    cube.green = kit::material("green", kit::colours::good);
+    cube.pink = kit::material("pink", {1, 0.6f, 0.8f, 1});
+    cube.orange = kit::material("orange", kit::colours::orange);
+  });
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 2, 1});
   return player;
 }
