@@ -24,8 +24,6 @@ constexpr int kMinMultiplier = 2;
 constexpr int kMaxMultiplier = 6;
 
 constexpr float kReleaseZ[] = {22.5f, 21, 19.5f};
-constexpr float kReleaseFirst = 1;
-constexpr float kReleasePeriod = 1;
 
 }  // namespace
 
@@ -123,12 +121,16 @@ template class minionUnit<Side::enemy>;
 
 // --- the minion battle's spawner ---
 
-void minionEnemySpawner::start() { invokeRepeating(&minionEnemySpawner::spawn, kReleaseFirst, kReleasePeriod); }
+void minionEnemySpawner::start() {
+  invokeRepeating(&minionEnemySpawner::spawn, crowd::kReleaseFirst, crowd::kReleasePeriod);
+}
 
-void minionEnemySpawner::spawn() {
+void minionEnemySpawner::spawn() { crowd::release(*this, count, minion, zPos); }
+
+void crowd::release(Behaviour& spawner, int& count, const Template& minion, float& zPos) {
   zPos = kReleaseZ[std::clamp(Random::rangeInt(0, 3), 0, 2)];
   if (count <= 0) return;
   --count;
-  vec3 at = transform().position();
+  vec3 at = spawner.transform().position();
   instantiate(minion, {at.x, at.y, zPos}, kIdentity);
 }

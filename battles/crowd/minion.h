@@ -46,8 +46,10 @@ class minionUnit : public engine::Behaviour {
   void move();
   void kill();
 
- private:
+  // Also what a side's base loses to a unit that punches it.
   static const crowd::UnitRules& rules();
+
+ private:
   void multiplyAt(engine::GameObject& ball);
 };
 
@@ -67,3 +69,11 @@ class minionEnemySpawner : public engine::Behaviour {
   void start() override;
   void spawn();
 };
+
+namespace crowd {
+// The spawner's release timing and its step, shared by the twin spawners of the minion battle:
+// one unit from `minion` at the spawner's x and y and a drawn z, while `count` lasts.
+inline constexpr float kReleaseFirst = 1;
+inline constexpr float kReleasePeriod = 1;
+void release(engine::Behaviour& spawner, int& count, const engine::Template& minion, float& zPos);
+}  // namespace crowd
