@@ -63,6 +63,24 @@ TEST(MinionCameraTest, KeepsItsCreationOffsetFromTheKnifeAfterTheSwitchAndHoldsS
   EXPECT_EQ(rig.camera->transform().position(), vec3(7, 0, 7) - offset);
 }
 
+TEST(MinionOurSpawnerTest, ReleasesTheStockTheSceneGivesItOneASecond) {
+  TestWorld t;
+  minionOurSpawner* spawner = nullptr;
+  t.build([&](World& w) {
+    spawner = &w.create("squad").at({-3, 0, 21}).add<minionOurSpawner>();
+    spawner->count = 2;
+    spawner->minion = Template{"unit", [](GameObject& o) { o.setTag("ourMinion"); }};
+  });
+  auto released = [&] { return static_cast<int>(findAllWithTag("ourMinion").size()); };
+  t.seconds(1.5f);
+  EXPECT_EQ(released(), 1);
+  EXPECT_EQ(findWithTag("ourMinion")->transform().position().x, -3);
+  t.seconds(3);
+  EXPECT_EQ(released(), 2);
+  EXPECT_EQ(spawner->count, 0);
+  EXPECT_TRUE(spawner->zPos == 22.5f || spawner->zPos == 21 || spawner->zPos == 19.5f);
+}
+
 // --- the battle ---
 
 class MinionTest : public ::testing::Test {

@@ -87,25 +87,21 @@ struct Layout {
   std::vector<float> rowsZ;
   std::vector<std::string> rows;
   std::vector<Block> obstacles;
-  int startingSquad;  // units of the player's second spawner
 };
 constexpr float kColumns[] = {-4.5f, -2.5f, -0.8f, 0.8f, 2.5f, 4.5f};
 
 const Layout kMinion{{0.55f, 0.78f, 0.42f, 1},
                      {4, 7.5f, 11},
                      {"gg..bb", "g.g.bb", "gg..b."},
-                     {{0, 6, {0.9f, 0.9f}}, {-1.6f, 10, {0.7f, 0.7f}}},
-                     0};
+                     {{0, 6, {0.9f, 0.9f}}, {-1.6f, 10, {0.7f, 0.7f}}}};
 const Layout kMinion2{{0.5f, 0.74f, 0.4f, 1},
                       {3.5f, 6.5f, 9.5f, 12},
                       {"g.g.b.", ".g..bb", "g..b.b", ".g..b."},
-                      {{0, 5, {0.8f, 1.6f}}, {-4.5f, 8, {0.7f, 0.7f}}, {2.5f, 11, {0.7f, 0.7f}}},
-                      0};
+                      {{0, 5, {0.8f, 1.6f}}, {-4.5f, 8, {0.7f, 0.7f}}, {2.5f, 11, {0.7f, 0.7f}}}};
 const Layout kMinion3{{0.6f, 0.8f, 0.46f, 1},
                       {4, 8, 11.5f},
                       {".gg.bb", "g...bb", ".g..b."},
-                      {{0, 4, {0.6f, 0.6f}}, {0, 8, {0.6f, 0.6f}}, {-2.5f, 10, {0.7f, 0.7f}}, {2.5f, 6, {0.7f, 0.7f}}},
-                      0};
+                      {{0, 4, {0.6f, 0.6f}}, {0, 8, {0.6f, 0.6f}}, {-2.5f, 10, {0.7f, 0.7f}}, {2.5f, 6, {0.7f, 0.7f}}}};
 
 struct Palette {
   MaterialRef grass = kit::material("grass", kit::colours::good);
@@ -291,11 +287,11 @@ minionAncient& buildBase(World& w, const char* name, const char* tag, float x, c
   return base;
 }
 
-template <class Spawner>
-Spawner& buildSideSpawner(World& w, const char* name, float x, const Template& unit, const MaterialRef& pad) {
+minionEnemySpawner& buildSideSpawner(World& w, const char* name, float x, const Template& unit,
+                                     const MaterialRef& pad) {
   GameObject& root = w.create(name).at({x, 0, kStripZ});
   kit::shape(root, "gate").mesh(Mesh::cylinder).at({0, 0.02f, 0}).size({1.2f, 0.02f, 3.6f}).material(pad);
-  auto& spawner = root.add<Spawner>();
+  auto& spawner = root.add<minionEnemySpawner>();
   spawner.minion = unit;
   return spawner;
 }
@@ -350,13 +346,8 @@ void buildScene(World& w, const Layout& l) {
 
   minionAncient& ours = buildBase(w, "ourAncient", "ourMinion", -kBaseX, p.ours, p);
   minionAncient& theirs = buildBase(w, "enemyAncient", "enemyMinion", kBaseX, p.enemy, p);
-  auto& ourSide =
-      buildSideSpawner<minionEnemySpawner>(w, "our spawner", kOurSpawnerX, crowd::ourMinionTemplate(), p.ourPad);
-  auto& enemySide = buildSideSpawner<minionEnemySpawner>(w, "enemy spawner", kEnemySpawnerX,
-                                                         crowd::enemyMinionTemplate(), p.enemyPad);
-  auto& squad =
-      buildSideSpawner<minionOurSpawner>(w, "our squad", kOurSpawnerX - 0.9f, crowd::ourMinionTemplate(), p.ourPad);
-  squad.count = l.startingSquad;
+  auto& ourSide = buildSideSpawner(w, "our spawner", kOurSpawnerX, crowd::ourMinionTemplate(), p.ourPad);
+  auto& enemySide = buildSideSpawner(w, "enemy spawner", kEnemySpawnerX, crowd::enemyMinionTemplate(), p.enemyPad);
 
   playerMinion& player = buildPlayer(w, p);
   player.spawner = &ourSide.gameObject();
