@@ -117,6 +117,12 @@ void playerMinion::restart() { kit::restartScene(); }
 
 // --- bases ---
 
+void minionAncient::onEnable() { crowd::enterRoster(*this); }
+
+void minionAncient::onDisable() { crowd::leaveRoster(*this); }
+
+void minionAncient::onDestroy() { crowd::dropFromRoster(*this); }
+
 void minionAncient::update() {
   if (Input::getKey("space")) hp = kDeveloperHp;
   if (hpBar) hpBar->sprite = band();

@@ -51,14 +51,18 @@ class playerMinion : public engine::Behaviour {
   engine::Ref<engine::Animator> animator_;
 };
 
-// A side's base. It is tagged with its side's unit tag, so the other side's units walk to it
-// and punch it; each punching unit drains it at its own damage rate in every fixed step.
+// A side's base. It is tagged with its side's unit tag and stands on that tag's roster, so the
+// other side's units walk to it and punch it; each punching unit drains it at its own damage
+// rate in every fixed step.
 class minionAncient : public engine::Behaviour {
  public:
   float hp = 100;
   engine::Ref<engine::Image> hpBar;
   std::string hpEmpty, hp1, hp2, hp3, hp4, hp5, hp6, hp7, hp8, hp9, hp10;
 
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
   void update() override;
   void onTriggerStay(engine::GameObject& other) override;
 
