@@ -15,6 +15,8 @@ constexpr NamedGlyph kGlyphs[] = {
     {"sheep", 0x1F411},
     {"bee", 0x1F41D},
     {"crab", 0x1F980},
+    {"fish", 0x1F41F},
+    {"tropical fish", 0x1F420},
     {"dragon", 0x1F409},
     {"hay", 0x1F33E},
     {"wheat", 0x1F33E},
@@ -116,6 +118,10 @@ constexpr NamedGlyph kGlyphs[] = {
     {"ufo", 0x1F6F8},
     {"passenger", 0x1F9CD},
     {"worker", 0x1F477},
+    {"boot", 0x1F462},
+    {"hook", 0x1FA9D},
+    {"poop", 0x1F4A9},
+    {"sparkles", 0x2728},
 };
 
 struct NamedShape {
