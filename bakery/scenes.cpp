@@ -2,12 +2,14 @@
 // the left, four processing houses around it, the sell stall and the upgrade stand at the
 // bottom. The buildings stand on their plots hidden until they are unlocked; the walker
 // carries its stacks on its back and its cutter in front.
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bakery/bakery.h"
 #include "bakery/buildings.h"
+#include "bakery/grass.h"
 #include "common/scene_kit.h"
 #include "idle/common/fence.h"
 #include "idle/common/walker_scene.h"
@@ -34,6 +36,18 @@ constexpr vec3 kCutterPoint{0, 0.25f, 1.05f};  // in front of its feet
 constexpr vec3 kMidfield{-5.5f, 0, 12};
 constexpr vec2 kFieldSize{11, 24};
 constexpr int kFurrows = 6;
+// Tufts stand in rows across the field; every two rows are one regrowth group of twenty, and
+// each half of the field is one grass parent with five touch zones.
+constexpr int kTuftColumns = 10;
+constexpr int kTuftRows = 24;
+constexpr float kTuftSpacing = 1;
+constexpr int kRowsPerGroup = 2;  // kTuftColumns * kRowsPerGroup is a group's twenty
+constexpr vec3 kTuftSize{0.34f, 0.5f, 0.34f};
+constexpr vec3 kTuftTrigger{0.6f, 0.8f, 0.6f};
+constexpr float kTuftHeights[] = {1, 0.8f, 1.15f, 0.9f};  // rows vary a little, so the field reads as grass
+constexpr vec2 kTouchZone{3, 3};
+constexpr vec2 kTouchSpots[] = {{-3, -3}, {3, -3}, {0, 0}, {-3, 3}, {3, 3}};  // from a half's middle
+constexpr float kReelWidth = 0.35f;  // the cutter's reel against its blade size
 
 constexpr vec3 kSellAt{-5, 0, -19};
 constexpr vec3 kUpgradeAt{-11.5f, 0, -13};
@@ -119,6 +133,7 @@ struct Palette {
   MaterialRef grass = kit::material("grass", kit::colours::grass);
   MaterialRef field = kit::material("mowing field", {0.33f, 0.62f, 0.22f, 1});
   MaterialRef furrow = kit::material("furrow", {0.29f, 0.55f, 0.19f, 1});
+  MaterialRef tuft = kit::material("grass tuft", {0.45f, 0.8f, 0.25f, 1});
   MaterialRef dirt = kit::material("dirt", {0.7f, 0.55f, 0.36f, 1});
   MaterialRef yard = kit::material("pen yard", {0.62f, 0.47f, 0.3f, 1});
   MaterialRef path = kit::material("path", {0.86f, 0.74f, 0.52f, 1});
@@ -225,8 +240,24 @@ void buildCutters(World& w, playerBakery& walker, GameObject& body, const Palett
   for (int i = 0; i < 3; ++i) {
     const Cutter& c = cutters[i];
     GameObject& model = w.create("cutter " + str(i + 1), &body).atLocal(kCutterPoint + vec3(0, 0, c.size / 2 - 0.4f));
-    kit::shape(model, "disc").mesh(Mesh::cylinder).at({0, 0, 0}).size({c.size, 0.03f, c.size}).material(*c.steel);
-    kit::shape(model, "bar").mesh(Mesh::cube).at({0, 0.02f, 0}).size({c.size * 1.05f, 0.05f, 0.12f}).material(p.black);
+    // The reel spins about the model's middle, around its own right axis, and cuts what it touches.
+    GameObject& reel = w.create("reel", &model).setTag("bluff");
+    kit::shape(reel, "drum")
+        .mesh(Mesh::cylinder)
+        .at({0, 0, 0})
+        .size({kReelWidth, c.size / 2, kReelWidth})
+        .material(*c.steel)
+        .rotated({0, 0, 90});
+    for (int b = 0; b < 4; ++b) {
+      float angle = glm::radians(90.0f * static_cast<float>(b));
+      kit::shape(reel, "blade")
+          .mesh(Mesh::cube)
+          .at({0, 0.2f * std::sin(angle), 0.2f * std::cos(angle)})
+          .size({c.size * 1.05f, 0.05f, 0.1f})
+          .material(p.black);
+    }
+    reel.add<SphereCollider>(c.size / 2 + 0.1f).isTrigger = true;
+    reel.add<burgerObstacle>().target = &model;
     kit::shape(model, "handle")
         .mesh(Mesh::cube)
         .at({0, 0.35f, -c.size / 2})
@@ -274,6 +305,59 @@ Template billTemplate(const Palette& p) {
           }};
 }
 
+// --- the grass ---
+
+Template cutEffect() {
+  return {"cut grass", [](GameObject& root) {
+            kit::burst(root, {0.45f, 0.8f, 0.25f, 1}, 10, {.speed = 2.5f, .lifetime = 0.5f, .size = 0.12f});
+          }};
+}
+
+// The tufts of the field, their regrowth groups and the two halves' grass parents.
+void buildGrass(World& w, const Palette& p) {
+  Template effect = cutEffect();
+  GameObject& grass = w.create("grass").at(kMidfield);
+  const int rowsPerHalf = kTuftRows / 2;
+  for (int half = 0; half < 2; ++half) {
+    float halfMiddle = kTuftSpacing * (static_cast<float>(half * rowsPerHalf) + rowsPerHalf / 2.0f - kTuftRows / 2.0f);
+    GameObject& parentObject = w.create("grass parent " + str(half + 1), &grass).atLocal({0, 0, halfMiddle});
+    auto& parent = parentObject.add<bakeryGrassParent>();
+    std::array<Ref<GameObject>*, 5> zones = parent.zones();
+    for (size_t z = 0; z < zones.size(); ++z) {
+      GameObject& touch = kit::zone(parentObject, "touch zone " + str(static_cast<int>(z + 1)))
+                              .at({kTouchSpots[z].x, 0, kTouchSpots[z].y})
+                              .size({kTouchZone.x, kZoneHeight, kTouchZone.y})
+                              .centre({0, kZoneHeight / 2, 0});
+      touch.add<bakeryGrassTouch>();
+      *zones[z] = &touch;
+    }
+    for (int group = 0; group < rowsPerHalf / kRowsPerGroup; ++group) {
+      int firstRow = half * rowsPerHalf + group * kRowsPerGroup;
+      GameObject& groupObject = w.create("grass group " + str(firstRow / kRowsPerGroup + 1), &grass);
+      auto& bulk = groupObject.add<bakeryBulk>();
+      std::array<Ref<GameObject>*, 20> members = bulk.members();
+      for (int i = 0; i < kTuftColumns * kRowsPerGroup; ++i) {
+        int row = firstRow + i / kTuftColumns, column = i % kTuftColumns;
+        vec3 at{kTuftSpacing * (static_cast<float>(column) + 0.5f - kTuftColumns / 2.0f), 0,
+                kTuftSpacing * (static_cast<float>(row) + 0.5f - kTuftRows / 2.0f)};
+        float height = kTuftHeights[static_cast<size_t>(row + column) % std::size(kTuftHeights)];
+        GameObject& tuft = w.create("tuft", &groupObject).atLocal(at);
+        kit::shape(tuft, "blades")
+            .mesh(Mesh::cube)
+            .at({0, kTuftSize.y * height / 2, 0})
+            .size({kTuftSize.x, kTuftSize.y * height, kTuftSize.z})
+            .material(p.tuft)
+            .rotated({0, 45, 0});
+        tuft.add<BoxCollider>(kTuftTrigger, vec3(0, kTuftTrigger.y / 2, 0)).isTrigger = true;
+        tuft.add<bakeryPlant>().particle = effect;
+        tuft.add<bakeryGrass>();
+        *members[static_cast<size_t>(i)] = &tuft;
+        parent.grasses.emplace_back(&tuft);
+      }
+    }
+  }
+}
+
 // --- the yard ---
 
 // Returns the middle of the mowing field.
@@ -291,6 +375,7 @@ GameObject& buildYard(World& w, const Palette& p) {
     float x = kMidfield.x - kFieldSize.x / 2 + kFieldSize.x * (static_cast<float>(i) + 0.5f) / kFurrows;
     flat(w, "furrow", {x, 0, kMidfield.z}, {0.5f, kFieldSize.y - 0.6f}, p.furrow, kFurrowLayer);
   }
+  buildGrass(w, p);
   // A low rail around the field, open toward the stands.
   float fx = kFieldSize.x / 2, fz = kFieldSize.y / 2;
   const vec3 rails[][2] = {{{-fx, 0, 0}, {0.12f, 0.1f, kFieldSize.y}},
