@@ -40,6 +40,7 @@ class playerBakery : public engine::Behaviour {
           logTask = 0;
   int32_t totalTaskCount = 0;
   int32_t totalGoods = 0;
+  int32_t tutComplete = 0;  // the first level's tutorial step, never stored
   engine::Ref<engine::GameObject> blade, blade2, blade3;
   engine::Ref<engine::GameObject> cowManager, pigManager, chickenManager, dairy, mill, burgerManager, cakeManager;
   engine::Ref<engine::GameObject> mergeManager;
@@ -60,13 +61,13 @@ class playerBakery : public engine::Behaviour {
   engine::Template moneyObj;
   engine::Ref<engine::GameObject> midfield;
   engine::Ref<engine::GameObject> capacityImage, capacityTextObj;
-  engine::Ref<engine::GameObject> closeButton;
+  engine::Ref<engine::GameObject> arrow, closeButton;
   engine::Ref<engine::Text> soldText, moneyText;
   engine::Ref<engine::Text> cowCountText, pigCountText, chickenCountText;
   engine::Ref<engine::Text> bladeLevelText, speedLevelText, capacityLevelText;
   engine::Ref<engine::Text> cowPriceText, pigPriceText, chickenPriceText;
   engine::Ref<engine::Text> bladePriceText, speedPriceText, capacityPriceText;
-  engine::Ref<engine::Text> levelCompleteText;
+  engine::Ref<engine::Text> levelCompleteText, tutorialText;
   std::string cImage, cImage2, cImage3, cImage4, cImage5, cImage6, cImage7, cImage8, cImage9, cImage10;
   bool canTakeGoods = true;
   int32_t bladeCount = 1;

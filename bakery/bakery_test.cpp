@@ -10,6 +10,7 @@
 #include "bakery/board.h"
 #include "bakery/buildings.h"
 #include "idle/common/walker_testing.h"
+#include "platform/core/objects.h"
 #include "platform/physics/collider.h"
 #include "platform/testing/test_world.h"
 #include "platform/ui/ui.h"
@@ -121,13 +122,13 @@ struct DeliveryCase {
 const DeliveryCase kDeliveryCases[] = {
     {"seven hay to a cowshed needing three leave four",
      "cowshed",
-     {{"hayCount", 7}, {"capacity", 8}, {"cowHay", 700}},
+     {{"hayCount", 7}, {"capacity", 8}, {"cowHay", 700}, {"cowsFirst", 1}},
      {{Good::hay, 4}},
      {1000},
      {10}},
     {"two hay to a cowshed needing three leave none",
      "cowshed",
-     {{"hayCount", 2}, {"cowHay", 700}},
+     {{"hayCount", 2}, {"cowHay", 700}, {"cowsFirst", 1}},
      {{Good::hay, 0}},
      {900},
      {9}},
@@ -429,7 +430,7 @@ TEST(BakeryLadder, TheBladeSwapsTheCutterModel) {
 // --- animals ---
 
 TEST(BakeryAnimals, TheBuyZoneSellsCowsUpToSeven) {
-  Farm f({{"money", 600}, {"cowCount", 5}});
+  Farm f({{"money", 600}, {"cowCount", 5}, {"cowsFirst", 1}});
   f.open("cowshed");
   auto* pen = f.object("cowshed").getInChildren<bakeryCowProduction>();
   ASSERT_EQ(pen->cowCount, 5);
@@ -724,6 +725,194 @@ TEST(BakeryPlay, WalkSellPickUpAndBuy) {
   EXPECT_EQ(w.money, 20);
   f.t.step(2);
   EXPECT_EQ(f.text("speed level"), "LVL 2");
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- animal pens ---
+
+// The product objects a pen has placed, by name.
+std::vector<GameObject*> products(Farm& f, const char* name) {
+  std::vector<GameObject*> out;
+  for (auto& o : f.t.world().objects())
+    if (o->name() == name && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+int productsAt(Farm& f, const char* name, vec3 at) {
+  int n = 0;
+  for (GameObject* o : products(f, name)) n += glm::distance(o->transform().position(), at) < 0.01f;
+  return n;
+}
+constexpr vec3 kMilkSlot1{-22, 0.91f, 17.74f};
+constexpr vec3 kMilkSlot10{-18, 0.91f, 16.95f};
+
+struct PileCase {
+  float stock;
+  int shown;
+  float cowStockAfter;  // the pig pen keeps what it was given
+};
+const PileCase kPileCases[] = {{0, 0, 0},     {50, 1, 50},      {150, 1, 150},   {200, 2, 200},
+                               {999, 9, 999}, {1000, 10, 1000}, {1050, 10, 1000}};
+
+TEST(BakeryPens, PileAndNeedBandsAndTheCaps) {
+  for (const PileCase& c : kPileCases) {
+    SCOPED_TRACE(c.stock);
+    Farm f({{"cowsFirst", 1}, {"pigsFirst", 1}, {"cowHay", c.stock}, {"pigHay", c.stock}});
+    f.open("cowshed");
+    f.open("pig pen");
+    auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+    auto* pig = f.object("pig pen").getInChildren<bakeryPigProduction>();
+    for (bakery::Input in : {cow->inputs()[0], pig->inputs()[0]}) {
+      int shown = 0;
+      for (auto* o : in.pile) shown += (*o)->activeSelf();
+      EXPECT_EQ(shown, c.shown);
+      EXPECT_EQ(*in.need, 10 - std::min(10, static_cast<int>(c.stock / 100)));
+    }
+    EXPECT_EQ(cow->hay, c.cowStockAfter);
+    EXPECT_EQ(pig->hay, c.stock);
+  }
+}
+
+// One animal uses 1.5 a tick and seven 4.5; a product is complete once the progress reaches 100.
+TEST(BakeryPens, ProductsFollowTheRateOfTheAnimals) {
+  const int ticksPerProduct[] = {67, 50, 40, 34, 29, 25, 23};
+  EXPECT_EQ(bakery::rate(0), 0);
+  EXPECT_EQ(bakery::rate(8), 0);
+  for (int n = 1; n <= 7; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(bakery::rate(n), 1 + n / 2.0f);
+    Farm f({{"cowsFirst", 1}, {"cowCount", n}, {"cowHay", 1000}});
+    f.open("cowshed");
+    auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+    float start = Time::time();
+    float due = start + 0.5f + 0.2f * static_cast<float>(ticksPerProduct[n - 1] - 1);
+    f.t.seconds(due - start - 0.1f);
+    EXPECT_EQ(cow->milkCount, 0);
+    f.t.seconds(0.2f);
+    EXPECT_EQ(cow->milkCount, 1);
+    EXPECT_EQ(cow->milk, 0) << "the surplus is lost";
+    EXPECT_FLOAT_EQ(cow->hay, 1000 - bakery::rate(n) * static_cast<float>(ticksPerProduct[n - 1]));
+    EXPECT_EQ(productsAt(f, "milk product", kMilkSlot1), 1);
+    EXPECT_EQ(f.t.store().getInt("cowMilkCount"), 1);
+  }
+}
+
+TEST(BakeryPens, BarShowsOneSegmentByProgress) {
+  const std::pair<float, int> cases[] = {{0, 0},  {12.9f, 0}, {13, 1}, {25.9f, 1},
+                                         {78, 6}, {90.9f, 6}, {91, 7}, {99, 7}};
+  for (auto [progress, segment] : cases) EXPECT_EQ(bakery::barSegment(progress), segment) << progress;
+}
+
+TEST(BakeryPens, SevenCowsOnOneStockGoBelowNothingAndTheNextDeliveryAddsToIt) {
+  Farm f({{"cowsFirst", 1}, {"cowCount", 7}, {"cowHay", 1}});
+  f.open("cowshed");
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  f.t.seconds(0.55f);
+  EXPECT_FLOAT_EQ(cow->hay, -3.5f);
+  EXPECT_TRUE(cow->h->activeSelf()) << "the tick refreshed the pile before it converted";
+  EXPECT_TRUE(cow->loading->activeSelf());
+  f.t.seconds(0.2f);
+  EXPECT_FALSE(cow->h->activeSelf());
+  EXPECT_EQ(cow->hayNeed, 10);
+  for (auto* bar : cow->pen().bar) EXPECT_FALSE((*bar)->activeSelf());
+  cow->hayCount = 1;
+  cow->takeHay();
+  EXPECT_FLOAT_EQ(cow->hay, 96.5f);
+}
+
+TEST(BakeryPens, TenStandingProductsPauseThePenUntilOneIsCollected) {
+  Farm f({{"cowsFirst", 1}, {"cowHay", 500}, {"cowMilk", 95}, {"cowMilkCount", 10}});
+  f.open("cowshed");
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  ASSERT_EQ(products(f, "milk product").size(), 10u);
+  f.t.seconds(2);
+  EXPECT_EQ(cow->hay, 500);
+  EXPECT_EQ(cow->milk, 95);
+  // The walker collects the one on the first slot.
+  for (GameObject* o : products(f, "milk product"))
+    if (glm::distance(o->transform().position(), kMilkSlot1) < 0.01f) destroy(*o);
+  cow->milkCount = 9;
+  f.t.seconds(1);
+  EXPECT_EQ(cow->milkCount, 10);
+  EXPECT_EQ(productsAt(f, "milk product", kMilkSlot1), 0) << "the slot follows the count";
+  EXPECT_EQ(productsAt(f, "milk product", kMilkSlot10), 2);
+}
+
+TEST(BakeryPens, AReloadRecreatesTheSavedProducts) {
+  for (auto [saved, placed] : {std::pair{3, 3}, {0, 0}, {10, 10}, {11, 0}, {-1, 0}}) {
+    SCOPED_TRACE(saved);
+    Farm f({{"cowsFirst", 1}, {"cowMilkCount", saved}});
+    f.open("cowshed");
+    EXPECT_EQ(products(f, "milk product").size(), static_cast<size_t>(placed));
+    if (placed > 0) {
+      EXPECT_EQ(productsAt(f, "milk product", kMilkSlot1), 1);
+    }
+  }
+}
+
+TEST(BakeryPens, TheFirstRunWritesItsKeysOnce) {
+  Farm f({{"pigCount", 5}, {"pigHay", 300}, {"pigMeatCount", 2}});
+  f.open("pig pen");
+  auto* pig = f.object("pig pen").getInChildren<bakeryPigProduction>();
+  EXPECT_EQ(f.t.store().getInt("pigsFirst"), 1);
+  EXPECT_EQ(pig->pigCount, 1);
+  EXPECT_EQ(pig->hay, 0);
+  EXPECT_EQ(pig->meatCount, 0);
+  EXPECT_EQ(pig->hayNeed, 10);
+  f.t.seconds(0.6f);
+  for (auto* bar : pig->pen().bar) EXPECT_FALSE((*bar)->activeSelf()) << "no stock darkens the bar";
+
+  Farm again({{"pigsFirst", 1}, {"pigCount", 5}, {"pigHay", 300}});
+  again.open("pig pen");
+  pig = again.object("pig pen").getInChildren<bakeryPigProduction>();
+  EXPECT_EQ(pig->pigCount, 5);
+  EXPECT_EQ(pig->hay, 300);
+}
+
+TEST(BakeryPens, TheCowshedLeadsTheTutorialOnlyAtLevelOne) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE(level);
+    Farm f({{"level", level}, {"hayCount", 1}});
+    playerBakery& w = *f.walker;
+    w.arrow->setActive(true);
+    f.open("cowshed");
+    auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+    if (level == 1) {
+      EXPECT_EQ(w.tutComplete, 2);
+      EXPECT_EQ(w.tutorialText->text, "Cut grass and feed the cow");
+      EXPECT_FALSE(w.arrow->activeSelf());
+      EXPECT_FALSE(cow->cowBuyText->activeSelf());
+    } else {
+      EXPECT_EQ(w.tutComplete, 0);
+      EXPECT_EQ(w.tutorialText->text, "");
+      EXPECT_TRUE(w.arrow->activeSelf());
+      w.arrow->setActive(false);
+    }
+    f.moveTo("cowshed delivery");
+    EXPECT_EQ(w.tutComplete, level == 1 ? 3 : 0);
+    if (level == 1) {
+      EXPECT_EQ(w.tutorialText->text, "Wait for milk to be produced");
+    }
+    ASSERT_TRUE(f.t.stepUntil([&] { return cow->milkCount == 1; }, 15));
+    EXPECT_EQ(w.tutComplete, level == 1 ? 4 : 0);
+    EXPECT_EQ(w.arrow->activeSelf(), level == 1);
+    if (level == 1) {
+      EXPECT_EQ(w.tutorialText->text, "Collect and sell the milk");
+    }
+  }
+}
+
+// Walk the hay to the cowshed and wait for the milk on its first slot.
+TEST(BakeryPlay, DeliverHayGetMilk) {
+  Farm f({{"hayCount", 2}});
+  f.open("cowshed");
+  playerBakery& w = *f.walker;
+  vec3 zone = f.object("cowshed delivery").transform().position();
+  ASSERT_TRUE(idle::walkTo(f.t, w.transform(), zone, 0.3f, 15));
+  EXPECT_EQ(w.hayCount, 0);
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  EXPECT_GT(cow->hay, 190) << "two bales, less what the ticks since used";
+  ASSERT_TRUE(f.t.stepUntil([&] { return productsAt(f, "milk product", kMilkSlot1) == 1; }, 15));
+  EXPECT_EQ(f.t.store().getInt("cowMilkCount"), 1);
   EXPECT_EQ(f.t.errors(), 0);
 }
 

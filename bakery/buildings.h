@@ -4,8 +4,10 @@
 //
 // Every building takes what the walker delivers into a stock per input, 100 stock a unit, and
 // shows each stock as a pile of ten objects; its need is how many units it accepts now. An
-// animal pen also keeps 1 to 7 animals, which the walker buys. These rules are written once
-// below, and each building gives them its own fields and keys.
+// animal pen also keeps 1 to 7 animals, which the walker buys, and turns its hay into products
+// on a tick every 0.2 s, faster the more animals it has, setting each one on the next of its
+// ten slots. These rules are written once below, and each building gives them its own fields
+// and keys.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -41,6 +43,49 @@ void takeInputs(std::span<const Input> inputs);
 // one, at most ten); the need is 10 less the full hundreds shown.
 void refreshPile(const Input& input);
 
+// What tells the three animal pens apart; the rest of their rules is one pen, below.
+struct PenKind {
+  const char* firstKey;         // first-run flag
+  const char* animalKey;        // animals owned
+  const char* progressKey;      // progress toward the next product
+  const char* productCountKey;  // products standing
+  float stockCap;
+  std::array<float, 5> slotX;  // both rows share them
+  float slotY;
+  std::array<float, 2> slotZ;  // of slots 1 to 5 and 6 to 10
+};
+inline constexpr int32_t kSlots = 10;
+inline constexpr int32_t kBarSegments = 8;
+inline constexpr float kProductAt = 100;
+
+// A pen's own fields, for the shared rules.
+struct Pen {
+  const PenKind* kind;
+  Input input;
+  const engine::Template* product;
+  int32_t* animals;
+  int32_t* products;
+  int32_t* first;
+  float* progress;
+  std::array<ObjectField, kBarSegments> bar;
+  std::array<engine::vec3, kSlots>* slots;
+};
+
+// Scene start but for the tick's schedule: writes the slots, starts a first run's keys (true
+// then), reads the keys back, re-creates the standing products and refreshes the pile.
+bool startPen(const Pen& pen);
+// The tick, after the next one is scheduled: pile, save, then conversion at the animals' rate.
+void producePen(const Pen& pen);
+// Each frame: caps the stock; true when the progress completed a product, whose count is then
+// raised and stored (the caller places it).
+bool completeProduct(const Pen& pen);
+// The product for the current count, at the slot of that count.
+void placeProduct(const Pen& pen);
+// Stock used and progress added per tick with `animals` animals; 0 outside 1 to 7.
+float rate(int32_t animals);
+// The one bar segment shown for `progress`, 0-based.
+int32_t barSegment(float progress);
+
 // The animals of a pen for `count`: 0 hides the first only; 1 to 7 show that many (hiding
 // none); 7 also hides the buy sign and the buy menu, so no eighth is sold; any other count
 // changes nothing.
@@ -54,64 +99,107 @@ void showAnimals(std::span<const ObjectField> animals, int32_t count, const engi
 class bakeryCowProduction : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Template milkObj;
   engine::Ref<engine::GameObject> cowBuyText;
   engine::Ref<engine::GameObject> cowBuyMenu;
   engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
+  engine::Ref<engine::GameObject> player;
   int32_t cowCount = 1;
   int32_t hayCount = 0;
   int32_t hayNeed = 0;
+  int32_t milkCount = 0;
+  int32_t cowsFirst = 0;
+  int32_t level = 1;
   float hay = 0;
+  float milk = 0;
+  engine::Ref<engine::GameObject> loading, loading2, loading3, loading4, loading5, loading6, loading7, loading8;
 
   void start() override;
+  void update() override;
 
   void takeHay();
   void checkHay();
   void checkCow();
+  void produceMilk();
+  void checkMilkStart();
+  void checkMilk();
 
   std::array<bakery::Input, 1> inputs();
   std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+  bakery::Pen pen();
+
+ private:
+  std::array<engine::vec3, bakery::kSlots> milkPos{};  // milkPos to milkPos10
 };
 
 class bakeryPigProduction : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Template meatObj;
   engine::Ref<engine::GameObject> pigBuyText;
   engine::Ref<engine::GameObject> pigBuyMenu;
   engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
   int32_t pigCount = 1;
   int32_t hayCount = 0;
   int32_t hayNeed = 0;
+  int32_t meatCount = 0;
+  int32_t pigsFirst = 0;
   float hay = 0;
+  float meat = 0;
+  engine::Ref<engine::GameObject> loadingBar, loadingBar2, loadingBar3, loadingBar4, loadingBar5, loadingBar6,
+      loadingBar7, loadingBar8;
 
   void start() override;
+  void update() override;
 
   void takeHay();
   void checkHay();
   void checkPig();
+  void produceMeat();
+  void checkMeatStart();
+  void checkMeat();
 
   std::array<bakery::Input, 1> inputs();
   std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+  bakery::Pen pen();
+
+ private:
+  std::array<engine::vec3, bakery::kSlots> meatPos{};  // meatPos to meatPos10
 };
 
 class bakeryChickenProduction : public engine::Behaviour {
  public:
   engine::Ref<engine::GameObject> h, h2, h3, h4, h5, h6, h7, h8, h9, h10;
+  engine::Template eggObj;
   engine::Ref<engine::GameObject> chickenBuyText;
   engine::Ref<engine::GameObject> chickenBuyMenu;
   engine::Ref<engine::GameObject> c, c2, c3, c4, c5, c6, c7;
   int32_t chickenCount = 1;
   int32_t hayCount = 0;
   int32_t hayNeed = 0;
+  int32_t eggCount = 0;
+  int32_t chickensFirst = 0;
   float hay = 0;
+  float egg = 0;
+  engine::Ref<engine::GameObject> loadingBar, loadingBar2, loadingBar3, loadingBar4, loadingBar5, loadingBar6,
+      loadingBar7, loadingBar8;
 
   void start() override;
+  void update() override;
 
   void takeHay();
   void checkHay();
   void checkChicken();
+  void produceEgg();
+  void checkEggStart();
+  void checkEgg();
 
   std::array<bakery::Input, 1> inputs();
   std::array<bakery::ObjectField, bakery::kMaxAnimals> animals();
+  bakery::Pen pen();
+
+ private:
+  std::array<engine::vec3, bakery::kSlots> eggPos{};  // eggPos to eggPos10
 };
 
 // --- processing houses ---

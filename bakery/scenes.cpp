@@ -66,6 +66,7 @@ constexpr float kPlaneSize = 10;  // the plane primitive's side
 // Canvas layout (units from the screen's centre).
 constexpr vec2 kGaugeAt{400, 840};
 constexpr vec2 kSoldTextAt{0, 430};
+constexpr vec2 kTutorialAt{0, 640};
 // The capacity gauge's pictures, from a little carried (1) to full (10).
 constexpr const char* kGaugePictures[] = {"green",  "green",  "green",  "yellow", "yellow",
                                           "yellow", "orange", "orange", "orange", "red"};
@@ -504,6 +505,7 @@ struct PenLayout {
   vec3 delivery;  // zones, local
   vec3 buy;
   vec3 pile;  // first pile object, local
+  Good product;
 };
 const PenLayout kPens[] = {
     {"cowshed",
@@ -518,7 +520,8 @@ const PenLayout kPens[] = {
      {0.8f, 0.2f, 0.18f, 1},
      {5.2f, 0, 1.2f},
      {5.2f, 0, -3.2f},
-     {-3.4f, 0, -3}},
+     {-3.4f, 0, -1.65f},
+     Good::milk},
     {"pig pen",
      "pig",
      "pigManager",
@@ -531,7 +534,8 @@ const PenLayout kPens[] = {
      {0.85f, 0.55f, 0.5f, 1},
      {6.2f, 0, 1.2f},
      {6.2f, 0, -3.2f},
-     {-3.8f, 0, -2.9f}},
+     {-3.8f, 0, -1.65f},
+     Good::meat},
     {"chicken coop",
      "chicken",
      "chicken manager",
@@ -544,14 +548,47 @@ const PenLayout kPens[] = {
      {0.95f, 0.85f, 0.6f, 1},
      {5.2f, 0, 1.2f},
      {5.2f, 0, -3.2f},
-     {-3.4f, 0, -3}},
+     {-3.4f, 0, -1.65f},
+     Good::egg},
 };
+
+// A product as it stands on its slot, with a trigger for the walker to collect it by.
+Template productTemplate(Good good, const Palette& p) {
+  return {std::string(bakery::row(good).name) + " product", [good, m = p.goods](GameObject& root) {
+            const GoodLook& look = lookOf(good);
+            auto i = static_cast<size_t>(good);
+            part(bakery::row(good).name, look.body, m.body[i], root);
+            if (look.top.size != vec3(0)) part("top", look.top, m.top[i], root);
+            root.add<BoxCollider>(vec3(0.7f), vec3(0, 0.35f, 0)).isTrigger = true;
+          }};
+}
+
+// Eight segments over the pen, each a longer bar than the one before; the pen shows one.
+void buildBar(std::array<bakery::ObjectField, bakery::kBarSegments> segments, vec3 at, GameObject& parent,
+              const Palette& p) {
+  constexpr float kStep = 0.4f;
+  kit::shape(parent, "bar frame")
+      .mesh(Mesh::cube)
+      .at(at + vec3(0, 0, 0.06f))
+      .size({kStep * bakery::kBarSegments + 0.15f, 0.35f, 0.05f})
+      .material(p.black);
+  for (int k = 1; k <= bakery::kBarSegments; ++k) {
+    float width = kStep * static_cast<float>(k);
+    GameObject& o = kit::shape(parent, "bar " + str(k))
+                        .mesh(Mesh::cube)
+                        .at(at + vec3(-kStep * bakery::kBarSegments / 2 + width / 2, 0, 0))
+                        .size({width, 0.25f, 0.06f})
+                        .material(p.sellPad);
+    o.setActive(false);
+    *segments[static_cast<size_t>(k - 1)] = &o;
+  }
+}
 
 // The pen's root holds its look; the behaviour sits on a child tagged for its pickups.
 template <class Pen>
 GameObject& buildPen(World& w, const PenLayout& l, Ref<GameObject> playerBakery::*managerField,
-                     Ref<GameObject> Pen::*buySign, Ref<GameObject> Pen::*buyMenu, Ref<GameObject> menu,
-                     playerBakery& walker, const Palette& p) {
+                     Ref<GameObject> Pen::*buySign, Ref<GameObject> Pen::*buyMenu, Template Pen::*product,
+                     Ref<GameObject> menu, playerBakery& walker, const Palette& p) {
   GameObject& root = w.create(l.name).at(l.at);
   flat(root, "yard", {0, 0, 0}, {l.size.x, l.size.y}, p.yard, kYardLayer);
   penFence(l.size, root, p);
@@ -572,6 +609,9 @@ GameObject& buildPen(World& w, const PenLayout& l, Ref<GameObject> playerBakery:
     *animals[static_cast<size_t>(i)] = &buildAnimal(w, l.animal, {x, 0, z}, root, p);
   }
   buildPile(w, pen.inputs()[0], l.pile, root, p);
+  pen.*product = productTemplate(l.product, p);
+  buildBar(pen.pen().bar, l.shed + vec3(0, l.shedSize.y / 2 + 0.6f, -l.shedSize.z / 2 - 0.1f), root, p);
+  if constexpr (requires { pen.player; }) pen.player = &walker.gameObject();
 
   GameObject& delivery = zone(root, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
                               {2.6f, kZoneHeight, 2.6f}, p.deliveryPad);
@@ -659,12 +699,14 @@ GameObject& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBak
 
 void buildBuildings(World& w, playerBakery& walker, const Palette& p) {
   buildPen<bakeryCowProduction>(w, kPens[0], &playerBakery::cowManager, &bakeryCowProduction::cowBuyText,
-                                &bakeryCowProduction::cowBuyMenu, walker.buyCowMenu, walker, p);
+                                &bakeryCowProduction::cowBuyMenu, &bakeryCowProduction::milkObj, walker.buyCowMenu,
+                                walker, p);
   buildPen<bakeryPigProduction>(w, kPens[1], &playerBakery::pigManager, &bakeryPigProduction::pigBuyText,
-                                &bakeryPigProduction::pigBuyMenu, walker.buyPigMenu, walker, p);
+                                &bakeryPigProduction::pigBuyMenu, &bakeryPigProduction::meatObj, walker.buyPigMenu,
+                                walker, p);
   buildPen<bakeryChickenProduction>(w, kPens[2], &playerBakery::chickenManager,
                                     &bakeryChickenProduction::chickenBuyText, &bakeryChickenProduction::chickenBuyMenu,
-                                    walker.buyChickenMenu, walker, p);
+                                    &bakeryChickenProduction::eggObj, walker.buyChickenMenu, walker, p);
   buildHouse<bakeryDairy>(w, kHouses[0], &playerBakery::dairy, walker, p);
   buildHouse<bakeryMillProduction>(w, kHouses[1], &playerBakery::mill, walker, p);
   buildHouse<bakeryBurgerProduction>(w, kHouses[2], &playerBakery::burgerManager, walker, p);
@@ -794,6 +836,7 @@ void buildInterface(World& w, playerBakery& walker) {
                                  .fontSize(100)
                                  .get<Text>();
   walker.levelCompleteCanvas = &complete;
+  walker.tutorialText = kit::text(canvas, "tutorial text").at(kTutorialAt).size({900, 110}).fontSize(64).get<Text>();
 }
 
 void buildFarm(World& w) {
@@ -805,6 +848,14 @@ void buildFarm(World& w) {
   walker.moneyObj = billTemplate(p);
   buildInterface(w, walker);
   buildStands(w, walker, p);
+  // The tutorial's pointer, over the sell stall, where the first product goes.
+  walker.arrow = kit::shape(w, "arrow")
+                     .mesh(Mesh::cube)
+                     .at(kSellAt + vec3(0, 4.2f, 0))
+                     .size(vec3(0.7f))
+                     .rotated({45, 0, 45})
+                     .material(p.shirt);
+  walker.arrow->setActive(false);
   buildBuildings(w, walker, p);
   GameObject& body = walker.gameObject();
   walker.levelCompletePar = kit::winConfetti(body, "level complete effect").at({0, 2, 0});
