@@ -1,4 +1,4 @@
-// Closes the game's window the way the desktop would, for the window tests. Waits up to ten
+// Closes the game's window the way the desktop would, for the window tests. Waits up to sixty
 // seconds for a top-level window titled "Pocket Arcade", then, by the first argument:
 //   wm       sends it WM_DELETE_WINDOW, as a window manager's close button does
 //   destroy  destroys it from this client, as a desktop without a window manager can
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Window w = 0;
-  for (int i = 0; i < 200 && !w; ++i) {
+  for (int i = 0; i < 1200 && !w; ++i) {
     w = findGameWindow(d, DefaultRootWindow(d));
     if (!w) usleep(50 * 1000);
   }

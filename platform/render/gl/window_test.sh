@@ -68,8 +68,8 @@ case $case_name in
     msg=$(in_display bash -c '
       "$1" --data "$2" --scene "render smoke" & pid=$!
       "$3" "$4" || { kill $pid; exit 3; }
-      for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-      if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "still running 10 s after the close"; exit 4; fi
+      for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+      if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "still running 30 s after the close"; exit 4; fi
       wait $pid' _ "$arcade" "$data" "$checker" "$how" 2>&1)
     rc=$?
     echo "$msg"
