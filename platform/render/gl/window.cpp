@@ -49,8 +49,11 @@ struct XWatch {
 XWatch xwatch;
 
 int onXError(Display* display, XErrorEvent* e) {
-  if (xwatch.window && e->resourceid == xwatch.window) {
-    xwatch.gone = true;  // destroyed by another client; the next pump ends the run
+  // Our window is the only one: once another client destroys it, requests on it or on the
+  // drawables made for it fail, whichever id they name.
+  bool ours = xwatch.window && e->resourceid == xwatch.window;
+  if (xwatch.window && (ours || e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    xwatch.gone = true;  // the next pump ends the run
     return 0;
   }
   return xwatch.previous ? xwatch.previous(display, e) : 0;
