@@ -29,6 +29,8 @@ constexpr NamedGlyph kGlyphs[] = {
     {"flour", 0x1F35A},
     {"bread", 0x1F35E},
     {"burger", 0x1F354},
+    {"tomato", 0x1F345},
+    {"greens", 0x1F96C},
     {"cake", 0x1F370},
     {"pizza", 0x1F355},
     {"honey", 0x1F36F},
