@@ -213,6 +213,35 @@ TEST_F(Contacts, LeavingSilentlyAndComingBack) {
   }
 }
 
+TEST_F(Contacts, APairGoesOnUntouchedWhileOtherObjectsAreDestroyed) {
+  const struct {
+    const char* with;
+    Build setup;
+  } cases[] = {
+      {"a trigger", trigger}, {"a solid", solid}, {"a kinematic body", kinematic}, {"a dynamic body", floating}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.with);
+    tw.build([&](World& w) {
+      object(w, "zone", {0, 0, 0}, trigger);
+      object(w, "visitor", {0.5f, 0, 0}, c.setup);
+    });
+    steps(2);
+    take();
+    for (int i = 0; i < 3; ++i) {
+      GameObject& passer = world().create("passer");
+      passer.at({20, 0, 20});
+      solid(passer);
+      steps();
+      world().destroy(passer);
+      steps(2);
+    }
+    Lines after = take();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "zone enter visitor"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "zone exit visitor"), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), "zone stay visitor"), 9) << "once at every step";
+  }
+}
+
 TEST_F(Contacts, CollisionsNeedADynamicBody) {
   const struct {
     const char* pair;

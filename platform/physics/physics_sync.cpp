@@ -107,7 +107,8 @@ void PhysicsWorld::Impl::removeSolo(ColliderState& s) {
 void PhysicsWorld::Impl::compact() {
   if (!anyDead) return;
   anyDead = false;
-  soloTriggers.clear();
+  // The triggers the last refresh found go on being tested until the next one.
+  std::erase_if(soloTriggers, [](const ColliderState* s) { return s->dead; });
   for (auto& s : colliders) std::erase_if(s->pairs, [](const ContactPair& p) { return p.other->dead; });
   std::erase_if(owners, [](ColliderState* s) { return s->dead; });
   for (auto& s : colliders)
