@@ -29,6 +29,19 @@ Template moneyPickup(std::function<void(GameObject& walker)> credit) {
                   }};
 }
 
+void faceCamera(GameObject& o, vec3 cameraOffset) {
+  vec3 at = o.transform().position();
+  o.transform().lookAt(at - cameraOffset);
+}
+
+TextMesh& facingText(GameObject& parent, std::string name, vec3 localPosition, float size, vec3 cameraOffset) {
+  GameObject& o = parent.world().create(std::move(name), &parent).atLocal(localPosition);
+  faceCamera(o, cameraOffset);
+  auto& mesh = o.add<TextMesh>();
+  mesh.size = size;
+  return mesh;
+}
+
 Text& moneyCounter(GameObject& canvas) {
   kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
   return *kit::text(canvas, "money text")

@@ -21,6 +21,13 @@ WalkerBody walkerBody(engine::World& w, std::string name, engine::vec3 at, engin
 // walker it reaches through `credit`.
 engine::Template moneyPickup(std::function<void(engine::GameObject& walker)> credit);
 
+// Signs and labels of a scene whose camera never turns face it: `cameraOffset` is the camera's
+// position less the point it looks at.
+void faceCamera(engine::GameObject& o, engine::vec3 cameraOffset);
+// A 3D text of line height `size` under `parent`, facing that camera.
+engine::TextMesh& facingText(engine::GameObject& parent, std::string name, engine::vec3 localPosition, float size,
+                             engine::vec3 cameraOffset);
+
 // The balance at the top of the screen with a coin before it; the label the money text writes.
 engine::Text& moneyCounter(engine::GameObject& canvas);
 

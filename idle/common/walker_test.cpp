@@ -5,6 +5,7 @@
 #include <string>
 
 #include "idle/common/fence.h"
+#include "idle/common/walker_scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/testing/test_world.h"
@@ -204,6 +205,22 @@ TEST(FencedArea, EachEdgeHasItsFenceAndASolidWallRightBehindIt) {
       EXPECT_GT(glm::dot(wt.localScale(), along), c.span);  // it closes the corners too
     }
   }
+}
+
+TEST(FacingText, LabelsTurnTowardAStillCameraWhereverTheyStand) {
+  TestWorld t;
+  const vec3 offset{0, 15, -10.5f};
+  TextMesh* label = nullptr;
+  t.build([&](World& w) {
+    GameObject& pad = w.create("pad").at({4, 0, 3});
+    pad.transform().setLocalEulerAngles({0, 90, 0});  // a turned parent changes nothing
+    label = &idle::facingText(pad, "price", {0, 1.5f, 0}, 0.6f, offset);
+  });
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->size, 0.6f);
+  EXPECT_EQ(label->gameObject().parent()->name(), "pad");
+  vec3 forward = label->transform().forward();
+  EXPECT_NEAR(glm::dot(forward, -glm::normalize(offset)), 1, 1e-5f) << "its back is to the camera, so it reads";
 }
 
 }  // namespace
