@@ -42,6 +42,20 @@ TextMesh& facingText(GameObject& parent, std::string name, vec3 localPosition, f
   return mesh;
 }
 
+GameObject& padZone(World& w, std::string name, std::string tag, vec3 at, vec3 zone, const MaterialRef& plate) {
+  GameObject& pad = kit::zone(w, std::move(name)).tag(std::move(tag)).at(at).size(zone).centre({0, zone.y / 2, 0});
+  kit::shape(pad, "plate").at({0, 0.03f, 0}).size({zone.x, 0.05f, zone.z}).material(plate).decalLayer(1);
+  return pad;
+}
+
+GameObject& signBoard(GameObject& parent, vec3 localPosition, vec2 size, const MaterialRef& backing,
+                      vec3 cameraOffset) {
+  GameObject& b = parent.world().create("board", &parent).atLocal(localPosition);
+  faceCamera(b, cameraOffset);
+  kit::shape(b, "backing").at({0, 0, 0.05f}).size({size.x, size.y, 0.04f}).material(backing);
+  return b;
+}
+
 Text& moneyCounter(GameObject& canvas) {
   kit::icon(canvas, "coin").sprite("coin").at(kMoneyAt - vec2(170, 0)).size({100, 100});
   return *kit::text(canvas, "money text")

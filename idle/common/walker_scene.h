@@ -28,6 +28,14 @@ void faceCamera(engine::GameObject& o, engine::vec3 cameraOffset);
 engine::TextMesh& facingText(engine::GameObject& parent, std::string name, engine::vec3 localPosition, float size,
                              engine::vec3 cameraOffset);
 
+// A pad the walker steps on: an undrawn zone of `zone` size standing on the ground at `at`,
+// tagged `tag`, under a flat plate.
+engine::GameObject& padZone(engine::World& w, std::string name, std::string tag, engine::vec3 at, engine::vec3 zone,
+                            const engine::MaterialRef& plate);
+// A board facing that camera, named "board", for texts to go on (a little before its backing).
+engine::GameObject& signBoard(engine::GameObject& parent, engine::vec3 localPosition, engine::vec2 size,
+                              const engine::MaterialRef& backing, engine::vec3 cameraOffset);
+
 // The balance at the top of the screen with a coin before it; the label the money text writes.
 engine::Text& moneyCounter(engine::GameObject& canvas);
 

@@ -95,24 +95,14 @@ struct BallLayers {
   }
 };
 
-void faceCamera(GameObject& o) { idle::faceCamera(o, kCameraOffset); }
 TextMesh& worldText(GameObject& parent, std::string name, vec3 localPosition, float size) {
   return idle::facingText(parent, std::move(name), localPosition, size, kCameraOffset);
 }
-
-// A sign board on a pad, facing the camera, that its texts go on.
-GameObject& board(GameObject& parent, const Palette& p, vec3 localPosition, vec2 size) {
-  GameObject& b = parent.world().create("board", &parent).atLocal(localPosition);
-  faceCamera(b);
-  kit::shape(b, "backing").at({0, 0, 0.05f}).size({size.x, size.y, 0.04f}).material(p.board);
-  return b;
+GameObject& padAt(World& w, std::string name, std::string tag, vec3 at, const Palette& p) {
+  return idle::padZone(w, std::move(name), std::move(tag), at, kPadZone, p.pad);
 }
-
-GameObject& padPlate(World& w, std::string name, std::string tag, vec3 at, const Palette& p) {
-  GameObject& pad =
-      kit::zone(w, std::move(name)).tag(std::move(tag)).at(at).size(kPadZone).centre({0, kZoneHeight / 2, 0});
-  kit::shape(pad, "plate").at({0, 0.03f, 0}).size({kPadZone.x, 0.05f, kPadZone.z}).material(p.pad).decalLayer(1);
-  return pad;
+GameObject& board(GameObject& parent, const Palette& p, vec3 localPosition, vec2 size) {
+  return idle::signBoard(parent, localPosition, size, p.board, kCameraOffset);
 }
 
 Template burstOf(std::string name, Colour colour, int count) {
@@ -237,15 +227,15 @@ void buildMachine(World& w, idleballPlayer& worker, const Palette& p) {
       {"speed pad", "speed upgrade", kSpeedPadAt, 0, "time", &m.speedLevelText, &m.speedCostText},
       {"capacity pad", "capacity upgrade", kCapacityPadAt, 1, "ball", &m.capacityLevelText, &m.capacityCostText}};
   for (const Row& r : rows) {
-    GameObject& pad = padPlate(w, r.name, r.tag, r.at, p);
+    GameObject& pad = padAt(w, r.name, r.tag, r.at, p);
     auto& u = pad.add<idleballUpgrade>();
     u.type = r.type;
     u.machine = &root;
-    GameObject& b = board(pad, p, {0, 1.4f, 0}, {1.5f, 1.05f});
-    TextMesh& level = worldText(b, "level text", {0, 0.22f, 0}, 0.42f);
+    GameObject& b = board(pad, p, {0, 1.4f, 0}, {1.7f, 1.2f});
+    TextMesh& level = worldText(b, "level text", {0, 0.26f, 0}, 0.5f);
     level.icon = r.icon;
     *r.levelText = &level;
-    *r.costText = &worldText(b, "cost text", {0, -0.25f, 0}, 0.42f);
+    *r.costText = &worldText(b, "cost text", {0, -0.28f, 0}, 0.5f);
   }
 }
 
@@ -297,13 +287,14 @@ void buildGate(World& w, idleballPlayer& worker, const Palette& p, const BallLay
   g.player = &worker.gameObject();
   g.ballPrefab = firedBall(p, layers.ball);
   g.upgradePar = burstOf("gate effect", kit::colours::coin, 30);
-  g.multiplierText = &worldText(gate, "multiplier text", {0, kGateZone.y / 2 + 0.95f, -0.2f}, 0.6f);
+  GameObject& sign = board(gate, p, {0, kGateZone.y / 2 + 0.95f, -0.2f}, {1.2f, 0.75f});
+  g.multiplierText = &worldText(sign, "multiplier text", {0, 0, 0}, 0.6f);
   g.multiplierText->colour = kit::colours::coin;
 
-  GameObject& pad = padPlate(w, "gate pad", "good", kGatePadAt, p);
+  GameObject& pad = padAt(w, "gate pad", "good", kGatePadAt, p);
   pad.setParent(&gate);
-  GameObject& b = board(pad, p, {-0.85f, 0.6f, -0.3f}, {1.2f, 0.6f});
-  TextMesh& cost = worldText(b, "cost text", {0, 0, 0}, 0.42f);
+  GameObject& b = board(pad, p, {-0.85f, 0.6f, -0.3f}, {1.4f, 0.7f});
+  TextMesh& cost = worldText(b, "cost text", {0, 0, 0}, 0.5f);
   cost.icon = "star";
   g.costText = &cost;
   g.upgradeParent = &pad;
