@@ -2,6 +2,17 @@
 
 using namespace engine;
 
+namespace idle {
+
+bool FlyIn::approach(Transform& self, vec3 target, vec3 aim) const {
+  vec3 gap = target - self.position();
+  if (glm::dot(gap, gap) >= radiusSquared) return false;
+  self.setPosition(moveTowards(self.position(), aim, speed * Time::deltaTime()));
+  return true;
+}
+
+}  // namespace idle
+
 void barberMoney::start() {
   player = findWithTag(fly.targetTag);
   invoke(&barberMoney::setFly, fly.delay);
@@ -15,8 +26,7 @@ void barberMoney::update() {
   pos = transform().position();
   vec3 target = player->transform().position();
   diff = target - pos;
-  if (canFly && glm::dot(diff, diff) < fly.radiusSquared)
-    transform().setPosition(moveTowards(pos, target, fly.speed * Time::deltaTime()));
+  if (canFly) fly.approach(transform(), target, target);
 }
 
 // A pickup released onto a walker already touches it before it may fly; that contact began

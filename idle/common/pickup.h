@@ -14,6 +14,10 @@ struct FlyIn {
   float radiusSquared = 70;  // it flies only while the target is nearer than this (squared)
   float speed = 12.5f;       // units per second
   const char* targetTag = "Player";
+
+  // One frame of flight: toward `aim` (the target, or a point on it) by at most `speed` x frame
+  // time, landing on it when closer, while `target` is nearer than the radius. True when it moved.
+  bool approach(engine::Transform& self, engine::vec3 target, engine::vec3 aim) const;
 };
 
 }  // namespace idle

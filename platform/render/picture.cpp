@@ -113,6 +113,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"ladder", 0x1FA9C},
     {"ball", 0x26BD},
     {"car", 0x1F697},
+    {"bus", 0x1F68C},
     {"truck", 0x1F69A},
     {"tractor", 0x1F69C},
     {"boat", 0x1F6A4},
