@@ -81,6 +81,17 @@ function(arcade_program)
   add_test(NAME arcade_runs_every_scene
            COMMAND sh -c "\"$0\" --list-scenes | while IFS= read -r s; do \"$0\" --headless --frames 120 --data \"$1\" --scene \"$s\" >/dev/null || { echo \"scene $s failed\"; exit 1; }; done"
                    $<TARGET_FILE:arcade> ${CMAKE_BINARY_DIR}/arcade_test_data)
+  # The sanitizer build soaks every scene: ten minutes of game time under the scripted player.
+  if(ARCADE_SANITIZE)
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/soak_include.cmake CONTENT
+         "set(ARCADE_PROGRAM [==[$<TARGET_FILE:arcade>]==])
+set(ARCADE_SOAK_DATA [==[${CMAKE_BINARY_DIR}/soak_data]==])
+set(ARCADE_SOAK_FRAMES 36000)
+set(ARCADE_SOAK_SEEDS 1 2 3)
+include([==[${PROJECT_SOURCE_DIR}/cmake/soak_tests.cmake]==])
+")
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/soak_include.cmake)
+  endif()
 endfunction()
 
 function(arcade_add_test_binary name)

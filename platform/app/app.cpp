@@ -15,6 +15,8 @@ const char* usage() {
          "  --frames N        end the run after N frames\n"
          "  --headless        run with no window at a fixed frame time of 1/60 s\n"
          "  --seed S          seed the random generator\n"
+         "  --play SEED       headless: a scripted player seeded with SEED plays; exit status 1\n"
+         "                    when an error was logged or the object count kept growing\n"
          "  --screenshot FILE write the last frame of a windowed run as JPEG\n"
          "  --window WxH      window size in pixels (default 540x960; at most the display's)\n"
          "  --help            print this text\n";
@@ -51,6 +53,10 @@ std::string parseCommandLine(int argc, char** argv, Options& o) {
       uint32_t s = 0;
       if (!value(v) || !parseNumber(v, s)) return "--seed needs a whole number from 0 to 4294967295";
       o.seed = s;
+    } else if (a == "--play") {
+      uint32_t s = 0;
+      if (!value(v) || !parseNumber(v, s)) return "--play needs a whole number from 0 to 4294967295";
+      o.play = s;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return "--screenshot needs a file name";
     } else if (a == "--window") {
@@ -65,6 +71,7 @@ std::string parseCommandLine(int argc, char** argv, Options& o) {
       return "unknown option " + std::string(a);
     }
   }
+  if (o.play && !o.headless) return "--play needs --headless";
   if (o.headless && !o.screenshot.empty())
     o.note = "--screenshot makes no file in a headless run, which has no window to capture";
   return {};
@@ -76,8 +83,13 @@ std::string defaultDataFolder() {
   return "pocket-arcade-data";
 }
 
-void runHeadless(World& world, long frames) {
-  for (long f = 0; frames < 0 || f < frames; ++f) world.frame(1.0f / 60.0f);
+void runHeadless(World& world, long frames, ScriptedPlayer* player, PlayRecord* record) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  for (long f = 0; frames < 0 || f < frames; ++f) {
+    if (player) player->play(world, kFrame);
+    world.frame(kFrame);
+    if (record) record->sample(world.activeScene(), world.objects().size());
+  }
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/player.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ struct Options {
   long frames = -1;        // -1: until the window closes (headless: until stopped); 0: no frame in either
   bool headless = false;
   std::optional<uint32_t> seed;
+  std::optional<uint32_t> play;  // seed of the scripted player (headless only)
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
@@ -28,7 +30,8 @@ std::string parseCommandLine(int argc, char** argv, Options& out);
 const char* usage();
 std::string defaultDataFolder();
 
-// Runs frames at a fixed real frame time of 1/60 s with no window.
-void runHeadless(World& world, long frames);
+// Runs frames at a fixed real frame time of 1/60 s with no window; the player, when given,
+// sets the input before each frame and the record takes each frame's object count.
+void runHeadless(World& world, long frames, ScriptedPlayer* player = nullptr, PlayRecord* record = nullptr);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ std::string parse(std::vector<std::string> args, Options& o) {
 TEST(CommandLine, AcceptsEveryOption) {
   Options o;
   EXPECT_EQ(parse({"--scene", "vortex dash", "--data", "/tmp/d", "--frames", "120", "--headless", "--seed", "7",
-                   "--screenshot", "s.jpg", "--window", "300x600", "--list-scenes"},
+                   "--screenshot", "s.jpg", "--window", "300x600", "--list-scenes", "--play", "3"},
                   o),
             "");
   EXPECT_EQ(o.scene, "vortex dash");
@@ -33,12 +33,14 @@ TEST(CommandLine, AcceptsEveryOption) {
   EXPECT_EQ(o.windowWidth, 300);
   EXPECT_EQ(o.windowHeight, 600);
   EXPECT_TRUE(o.listScenes);
+  EXPECT_EQ(o.play, 3u);
 }
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
   std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},         {"--frames"},          {"--frames", "-3"}, {"--frames", "ten"}, {"--seed", "x"},
-      {"--window", "540"}, {"--window", "0x960"}, {"--scene"},        {"--scene", ""},     {"--data", ""},
+      {"--bogus"},     {"--frames"},        {"--frames", "-3"},    {"--frames", "ten"},
+      {"--seed", "x"}, {"--window", "540"}, {"--window", "0x960"}, {"--scene"},
+      {"--scene", ""}, {"--data", ""},      {"--play", "x"},       {"--play", "1"},  // the player only plays headless
   };
   for (auto& args : bad) {
     Options o;

@@ -40,7 +40,24 @@ int main(int argc, char** argv) {
   world.setDataFolder(data);
   world.loadSceneNow(std::string_view(scene));
   int status = 0;
-  if (options.headless) {
+  if (options.headless && options.play) {
+    ScriptedPlayer player(*options.play);
+    PlayRecord record;
+    int errorsBefore = Log::errorCount();
+    runHeadless(world, options.frames, &player, &record);
+    int errors = Log::errorCount() - errorsBefore;
+    std::string growing = record.growingScene();
+    std::fprintf(stderr, "arcade: played %zu frames: %d errors, at most %zu objects\n", record.frames(), errors,
+                 record.peak());
+    if (!growing.empty()) {
+      auto t = record.thirdsOf(growing);
+      std::fprintf(stderr,
+                   "arcade: the object count of \"%s\" kept growing: first third's peak %zu, middle third's median "
+                   "%zu and peak %zu, last third's median %zu\n",
+                   growing.c_str(), t.firstPeak, t.middleMedian, t.middlePeak, t.lastMedian);
+    }
+    if (errors > 0 || !growing.empty()) status = 1;
+  } else if (options.headless) {
     runHeadless(world, options.frames);
   } else {
     WindowOptions window;
