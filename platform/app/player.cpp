@@ -124,7 +124,7 @@ bool PlayRecord::Thirds::growing() const {
 
 std::string PlayRecord::growingScene() const {
   for (auto& [scene, counts] : scenes_)
-    if (counts.size() >= 3 && thirds(counts).growing()) return scene;
+    if (counts.size() >= kJudgedFrames && thirds(counts).growing()) return scene;
   return {};
 }
 

@@ -43,9 +43,11 @@ class ScriptedPlayer {
 // peak, each by more than a margin. Restarts and level changes come back down, or count for
 // another scene, and a scene that builds up to a bound (an idle game's purchases) stops rising,
 // so only a sustained climb counts; objects that outlive a restart lift its scene's count on
-// every visit.
+// every visit. A scene with less than three minutes of frames is not judged: one round of a
+// battle climbs as its units spawn, and each third must hold whole rounds.
 class PlayRecord {
  public:
+  static constexpr std::size_t kJudgedFrames = 3 * 60 * 60;
   struct Thirds {
     std::size_t firstPeak = 0, middleMedian = 0, middlePeak = 0, lastMedian = 0;
     bool growing() const;

@@ -79,9 +79,11 @@ TEST(PlayRecord, GrowingMeansASceneKeptClimbingThroughItsThirds) {
     std::vector<std::size_t> counts;
     bool growing;
   };
+  // The series over 900 steps, each held for enough frames that the scene is judged.
   auto series = [](int n, auto f) {
     std::vector<std::size_t> v;
-    for (int i = 0; i < n; ++i) v.push_back(static_cast<std::size_t>(f(i)));
+    const std::size_t frames = n == 900 ? PlayRecord::kJudgedFrames : static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < frames; ++i) v.push_back(static_cast<std::size_t>(f(static_cast<int>(i * n / frames))));
     return v;
   };
   const Case cases[] = {
@@ -92,7 +94,7 @@ TEST(PlayRecord, GrowingMeansASceneKeptClimbingThroughItsThirds) {
       {"a leak under restarts", series(900, [](int i) { return 100 + i % 50 + i / 3; }), true},
       {"built up to a bound late", series(900, [](int i) { return i < 700 ? 100 : 130; }), false},
       {"a climb by less than the margin", series(900, [](int i) { return 100 + i / 150; }), false},
-      {"too short to tell", {1, 50}, false},
+      {"a round's climb, too short to judge", series(899, [](int i) { return 100 + i / 3; }), false},
   };
   for (const Case& c : cases) {
     PlayRecord r;
@@ -104,13 +106,14 @@ TEST(PlayRecord, GrowingMeansASceneKeptClimbingThroughItsThirds) {
 // A level change to a bigger scene is no growth; a scene whose count rises on every visit is.
 TEST(PlayRecord, KeepsEachScenesCountsApart) {
   PlayRecord levels, leak;
-  for (int i = 0; i < 900; ++i) levels.sample(i < 450 ? "small" : "big", i < 450 ? 50 : 200);
+  const int n = static_cast<int>(PlayRecord::kJudgedFrames) * 2;
+  for (int i = 0; i < n; ++i) levels.sample(i < n / 2 ? "small" : "big", i < n / 2 ? 50 : 200);
   EXPECT_EQ(levels.growingScene(), "");
   EXPECT_EQ(levels.peak(), 200u);
   for (int visit = 0; visit < 9; ++visit)
-    for (int i = 0; i < 100; ++i) leak.sample(visit % 2 ? "menu" : "level", visit % 2 ? 10u : 100u + 20u * visit);
+    for (int i = 0; i < 3000; ++i) leak.sample(visit % 2 ? "menu" : "level", visit % 2 ? 10u : 100u + 20u * visit);
   EXPECT_EQ(leak.growingScene(), "level");
-  EXPECT_EQ(leak.frames(), 900u);
+  EXPECT_EQ(leak.frames(), 27000u);
 }
 
 }  // namespace
