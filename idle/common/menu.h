@@ -1,0 +1,67 @@
+#pragma once
+// The screen parts most idle games share: the money counter at the top and the upgrade menu,
+// a panel of rows each with a title, a level label and a buy button whose label is the price.
+// Names: the row "speed" makes "speed title", "speed level", "speed button" and its label
+// "speed price", so tests and games find them alike.
+#include <span>
+#include <string>
+
+#include "common/scene_kit.h"
+#include "platform/ui/widgets.h"
+
+namespace idle {
+
+// A coin and the balance on a dark plate, centred at `at`; returns the balance label
+// ("money text").
+engine::Ref<engine::Text> moneyCounter(engine::GameObject& canvas, engine::vec2 at);
+
+template <class P>
+struct MenuRow {
+  const char* name;
+  const char* title;
+  engine::Ref<engine::Text>* levelLabel;  // where the game keeps the row's labels
+  engine::Ref<engine::Text>* priceLabel;
+  void (P::*buy)();
+};
+
+struct MenuLook {
+  engine::vec2 at{0, -560};  // below the walker, which the cameras keep mid-screen
+  engine::vec2 size{940, 640};
+  const char* title = "Upgrades";
+  float firstRowY = 90;  // from the panel's centre
+  float rowStep = 240;
+};
+
+// The panel, its title and its rows, top to bottom; built shown. The game adds its own close
+// or start button to it.
+engine::GameObject& menuPanel(engine::GameObject& canvas, const MenuLook& look);
+struct RowLabels {
+  engine::Ref<engine::Text> level;
+  engine::Ref<engine::Text> price;
+  kit::ButtonBuilder button;
+};
+RowLabels menuRow(engine::GameObject& menu, const char* name, const char* title, float y);
+
+template <class P>
+engine::GameObject& upgradeMenu(engine::GameObject& canvas, P& player, std::span<const MenuRow<P>> rows,
+                                const MenuLook& look = {}) {
+  engine::GameObject& menu = menuPanel(canvas, look);
+  float y = look.firstRowY;
+  for (const MenuRow<P>& r : rows) {
+    RowLabels labels = menuRow(menu, r.name, r.title, y);
+    labels.button.onClick(player, r.buy);
+    *r.levelLabel = labels.level;
+    *r.priceLabel = labels.price;
+    y -= look.rowStep;
+  }
+  return menu;
+}
+
+// A small red "X" at the panel's top right corner.
+kit::ButtonBuilder closeButton(engine::GameObject& menu, const MenuLook& look = {});
+template <class P>
+void closeButton(engine::GameObject& menu, P& player, void (P::*close)(), const MenuLook& look = {}) {
+  closeButton(menu, look).onClick(player, close);
+}
+
+}  // namespace idle
