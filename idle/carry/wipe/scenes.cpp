@@ -8,6 +8,7 @@
 #include "idle/carry/wipe/wipe.h"
 #include "idle/common/fence.h"
 #include "idle/common/menu.h"
+#include "idle/common/walker.h"
 #include "platform/physics/physics.h"
 
 using namespace engine;
@@ -136,10 +137,7 @@ Template bubbles() {
 
 wipePlayer& buildCleaner(World& w, const Layout& l, const Palette& p) {
   GameObject& cleaner = w.create("cleaner").at(l.cleanerStart).setTag("Player");
-  auto& body = cleaner.add<Rigidbody>();
-  body.useGravity = false;
-  body.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
-  cleaner.add<BoxCollider>(kCleanerCollider, vec3(0, kCleanerCollider.y / 2, 0));
+  idle::holdByWalls(cleaner, kCleanerCollider);
   kit::shape(cleaner, "body").mesh(Mesh::capsule).at({0, 0.65f, 0}).size({0.55f, 0.4f, 0.45f}).material(p.overalls);
   kit::shape(cleaner, "head").mesh(Mesh::sphere).at({0, 1.3f, 0}).size(0.42f).material(p.skin);
   kit::shape(cleaner, "cap").mesh(Mesh::cylinder).at({0, 1.47f, 0.04f}).size({0.44f, 0.06f, 0.48f}).material(p.cap);
