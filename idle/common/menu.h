@@ -22,6 +22,9 @@ struct MenuRow {
   engine::Ref<engine::Text>* levelLabel;  // where the game keeps the row's labels
   engine::Ref<engine::Text>* priceLabel;
   void (P::*buy)();
+  // The labels as the scene sets them, which a value on no step of the ladder keeps.
+  const char* level = "";
+  const char* price = "";
 };
 
 struct MenuLook {
@@ -50,6 +53,8 @@ engine::GameObject& upgradeMenu(engine::GameObject& canvas, P& player, std::span
   for (const MenuRow<P>& r : rows) {
     RowLabels labels = menuRow(menu, r.name, r.title, y);
     labels.button.onClick(player, r.buy);
+    labels.level->text = r.level;
+    labels.price->text = r.price;
     *r.levelLabel = labels.level;
     *r.priceLabel = labels.price;
     y -= look.rowStep;

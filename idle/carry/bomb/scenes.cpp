@@ -234,8 +234,8 @@ void buildInterface(World& w, bombPlayer& player) {
                           .get<Text>();
 
   const idle::MenuRow<bombPlayer> rows[] = {
-      {"speed", "Speed", &player.speedLevelText, &player.speedPriceText, &bombPlayer::upgradeSpeed},
-      {"power", "Power", &player.powerLevelText, &player.powerPriceText, &bombPlayer::upgradePower},
+      {"speed", "Speed", &player.speedLevelText, &player.speedPriceText, &bombPlayer::upgradeSpeed, "LVL 1", "$50"},
+      {"power", "Power", &player.powerLevelText, &player.powerPriceText, &bombPlayer::upgradePower, "LVL 4", "$225"},
   };
   player.upgradeMenu = &idle::upgradeMenu<bombPlayer>(canvas, player, rows, kMenu);
   player.beginButton = kit::button(canvas, "beginButton")

@@ -207,8 +207,10 @@ void buildInterface(World& w, wipePlayer& player) {
                               .get<Text>();
 
   const idle::MenuRow<wipePlayer> rows[] = {
-      {"capacity", "Capacity", &player.dirtLevelText, &player.dirtPriceText, &wipePlayer::upgradeDirt},
-      {"sponge", "Sponge", &player.spongeLevelText, &player.spongePriceText, &wipePlayer::upgradeSponge},
+      {"capacity", "Capacity", &player.dirtLevelText, &player.dirtPriceText, &wipePlayer::upgradeDirt, "LVL 2",
+       "$4500"},
+      {"sponge", "Sponge", &player.spongeLevelText, &player.spongePriceText, &wipePlayer::upgradeSponge, "LVL 1",
+       "$4000"},
   };
   GameObject& menu = idle::upgradeMenu<wipePlayer>(canvas, player, rows);
   idle::closeButton(menu, player, &wipePlayer::close);
