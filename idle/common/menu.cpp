@@ -5,23 +5,9 @@ using namespace engine;
 namespace idle {
 
 namespace {
-constexpr vec2 kPlate{560, 150};
-constexpr float kCoinSize = 100;
 constexpr float kTitleHeight = 90;
 constexpr float kColumn = 250;  // titles left of the centre, buttons right of it
 }  // namespace
-
-Ref<Text> moneyCounter(GameObject& canvas, vec2 at) {
-  kit::panel(canvas, "money panel").at(at).size(kPlate);
-  kit::icon(canvas, "coin").sprite("coin").at(at - vec2(180, 0)).size(vec2(kCoinSize));
-  return kit::text(canvas, "money text")
-      .at(at + vec2(80, 0))
-      .size({400, 130})
-      .value("0")
-      .fontSize(100)
-      .align(TextAlign::left)
-      .get<Text>();
-}
 
 GameObject& menuPanel(GameObject& canvas, const MenuLook& look) {
   GameObject& menu = kit::panel(canvas, "upgrade menu").at(look.at).size(look.size);

@@ -1,6 +1,6 @@
 #pragma once
-// The screen parts most idle games share: the money counter at the top and the upgrade menu,
-// a panel of rows each with a title, a level label and a buy button whose label is the price.
+// The upgrade menu most idle games show: a panel of rows each with a title, a level label and a
+// buy button whose label is the price.
 // Names: the row "speed" makes "speed title", "speed level", "speed button" and its label
 // "speed price", so tests and games find them alike.
 #include <span>
@@ -10,10 +10,6 @@
 #include "platform/ui/widgets.h"
 
 namespace idle {
-
-// A coin and the balance on a dark plate, centred at `at`; returns the balance label
-// ("money text").
-engine::Ref<engine::Text> moneyCounter(engine::GameObject& canvas, engine::vec2 at);
 
 template <class P>
 struct MenuRow {

@@ -19,24 +19,24 @@ struct Shop : Behaviour {
 TEST(IdleMenu, RowsKeepTheirLabelsWhereTheGameLooksAndTheirButtonsBuy) {
   TestWorld t;
   Shop* shop = nullptr;
-  Ref<Text> money;
   t.build([&](World& w) {
     shop = &w.create("shop").add<Shop>();
     GameObject& canvas = kit::canvas(w);
-    money = idle::moneyCounter(canvas, {0, 840});
     const idle::MenuRow<Shop> rows[] = {
-        {"speed", "Speed", &shop->speedLevel, &shop->speedPrice, &Shop::buySpeed},
+        {"speed", "Speed", &shop->speedLevel, &shop->speedPrice, &Shop::buySpeed, "LVL 1", "$50"},
         {"power", "Power", &shop->powerLevel, &shop->powerPrice, &Shop::buyPower},
     };
     GameObject& menu = idle::upgradeMenu<Shop>(canvas, *shop, rows);
     idle::closeButton(menu, *shop, &Shop::close);
   });
   t.step();
-  EXPECT_EQ(money.get(), t.find("money text")->get<Text>());
   EXPECT_EQ(shop->speedLevel.get(), t.find("speed level")->get<Text>());
   EXPECT_EQ(shop->speedPrice.get(), t.find("speed price")->get<Text>());
   EXPECT_EQ(shop->powerPrice.get(), t.find("power price")->get<Text>());
   EXPECT_EQ(t.find("power title")->get<Text>()->text, "Power");
+  EXPECT_EQ(shop->speedLevel->text, "LVL 1");
+  EXPECT_EQ(shop->speedPrice->text, "$50");
+  EXPECT_EQ(shop->powerPrice->text, "");
 
   ASSERT_TRUE(t.click(*t.find("power button")));
   ASSERT_TRUE(t.click(*t.find("power button")));

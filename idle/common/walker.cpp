@@ -1,6 +1,5 @@
 #include "idle/common/walker.h"
 
-#include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "runners/common/runner_motion.h"
 
@@ -21,13 +20,6 @@ vec3 walk(Transform& walker, const Ref<Joystick>& joystick, float speed) {
 
 void stopDrift(GameObject& walker) {
   if (auto* body = walker.get<Rigidbody>()) body->setVelocity(vec3(0));
-}
-
-void holdByWalls(GameObject& walker, vec3 size) {
-  auto& body = walker.add<Rigidbody>();
-  body.useGravity = false;
-  body.constraints = RigidbodyConstraints::freezeRotation | RigidbodyConstraints::freezePositionY;
-  walker.add<BoxCollider>(size, vec3(0, size.y / 2, 0));
 }
 
 void turnToward(Transform& walker, vec3 desiredPos, float degreesPerSecond) {

@@ -19,9 +19,6 @@ engine::vec3 walk(engine::Transform& walker, const engine::Ref<engine::Joystick>
 // push-back leaves it a speed of its own. Dropping that at every fixed step, before the walk,
 // keeps the walk the walker's only motion. A walker without a body is left alone.
 void stopDrift(engine::GameObject& walker);
-// For scene builders: the body such a walker needs, without gravity, kept upright and at its
-// height, and a solid box of `size` standing on the ground at its feet.
-void holdByWalls(engine::GameObject& walker, engine::vec3 size);
 
 // The turn, each frame: toward the heading of `desiredPos` (world up kept up) by at most
 // `degreesPerSecond` x frame time. A zero step (squared length below 1e-10) keeps the heading,

@@ -129,33 +129,6 @@ TEST(IdleWalk, StopDriftDropsTheBodysOwnSpeedEachStep) {
   EXPECT_EQ(t.errors(), 0);
 }
 
-// Walks +x by its transform each fixed step, as a walker does.
-class Pusher : public Behaviour {
- public:
-  void fixedUpdate() override {
-    idle::stopDrift(gameObject());
-    transform().translate({0.1f, 0, 0}, Space::world);
-  }
-};
-
-TEST(IdleWalk, AWalkerHeldByWallsStopsAtOneUprightAndAtItsHeight) {
-  TestWorld t;
-  GameObject* walker = nullptr;
-  t.build([&](World& w) {
-    w.create("wall").at({3, 0.5f, 0}).add<BoxCollider>(vec3(1, 2, 6));
-    walker = &w.create("walker").at({0, 0, 0});
-    idle::holdByWalls(*walker, {0.8f, 1.6f, 0.8f});
-    walker->add<Pusher>();
-  });
-  t.seconds(2);
-  vec3 at = walker->transform().position();
-  // The wall's face at 2.5, the walker's half width 0.4.
-  EXPECT_NEAR(at.x, 2.1f, 0.12f);
-  EXPECT_NEAR(at.y, 0, 1e-4f);
-  EXPECT_NEAR(glm::angle(walker->transform().rotation()), 0, 1e-4f);
-  EXPECT_EQ(t.errors(), 0);
-}
-
 struct FenceCase {
   const char* tag;
   vec3 push;

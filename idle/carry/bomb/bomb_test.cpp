@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "idle/common/walker_testing.h"
 #include "platform/physics/collider.h"
 #include "platform/testing/test_world.h"
 
@@ -364,17 +365,8 @@ TEST(BombPlayThrough, BuyWalkStandAndCollect) {
   ASSERT_TRUE(s.t.click(s.object("speed button")));
   ASSERT_TRUE(s.begin());
   vec3 couple = (s.civil(12).transform().position() + s.civil(13).transform().position()) * 0.5f;
-  ASSERT_TRUE(s.t.stepUntil(
-      [&] {
-        vec3 d = couple - s.carrier->transform().position();
-        d.y = 0;
-        if (magnitude(d) < 0.5f) return true;
-        s.t.holdJoystick(vec2(d.x, d.z) / magnitude(d));
-        EXPECT_FALSE(s.carrier->done) << "it keeps walking";
-        return false;
-      },
-      10));
-  s.t.releaseJoystick();
+  ASSERT_TRUE(idle::walkTo(s.t, s.carrier->transform(), couple, 0.5f, 10, [&] { return s.carrier->done; }));
+  ASSERT_FALSE(s.carrier->done) << "walking, it does not count down";
   s.untilBlast();
   ASSERT_TRUE(s.carrier->done);
   EXPECT_GE(s.carrier->killed, 2);

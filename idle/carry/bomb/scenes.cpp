@@ -9,7 +9,7 @@
 #include "idle/carry/bomb/bomb.h"
 #include "idle/common/fence.h"
 #include "idle/common/menu.h"
-#include "idle/common/walker.h"
+#include "idle/common/walker_scene.h"
 #include "platform/nav/nav_mesh.h"
 
 using namespace engine;
@@ -42,7 +42,6 @@ constexpr float kCivilReach = 0.35f;  // of its trigger, which meets path ends a
 constexpr vec3 kPathEnd{1, 2, 1};
 
 // Canvas layout (units from the screen's centre).
-constexpr vec2 kMoneyAt{20, 840};
 constexpr vec2 kInstAt{0, 640};
 constexpr vec2 kCountAt{0, 500};
 constexpr vec2 kResultAt{0, 250};
@@ -103,10 +102,9 @@ const Controller& idleController() {
   return c;
 }
 
-// A figure whose animator the game swaps; `shirt` colours its body.
-GameObject& figure(GameObject& parent, const MaterialRef& shirt, const Palette& p) {
-  GameObject& body = parent.world().create("body", &parent);
-  body.add<Animator>().setController(idleController());
+// A person's looks on `body`, whose animator the game swaps; `shirt` colours the torso.
+GameObject& dress(GameObject& body, const MaterialRef& shirt, const Palette& p) {
+  body.get<Animator>()->setController(idleController());
   kit::shape(body, "torso").mesh(Mesh::capsule).at({0, 0.7f, 0}).size({0.5f, 0.38f, 0.4f}).material(shirt);
   kit::shape(body, "head").mesh(Mesh::sphere).at({0, 1.35f, 0}).size(0.4f).material(p.skin);
   return body;
@@ -130,14 +128,14 @@ void buildSquare(World& w, const Palette& p) {
 }
 
 bombPlayer& buildCarrier(World& w, const Palette& p) {
-  GameObject& carrier = w.create("carrier").at(kCarrierStart).setTag("Player");
-  idle::holdByWalls(carrier, kCarrierCollider);
+  idle::WalkerBody walker = idle::walkerBody(w, "carrier", kCarrierStart, kCarrierCollider);
+  GameObject& carrier = walker.root;
   auto& player = carrier.add<bombPlayer>();
   player.animWalk = walkController();
   player.animRun = runController();
   player.animIdle = idleController();
 
-  GameObject& figureObject = figure(carrier, p.vest, p);
+  GameObject& figureObject = dress(walker.model, p.vest, p);
   // On the back, where the camera behind the carrier sees it.
   kit::shape(figureObject, "bomb").mesh(Mesh::sphere).at({0, 0.8f, -0.3f}).size(0.5f).material(p.bomb);
   kit::shape(figureObject, "fuse")
@@ -194,7 +192,9 @@ void buildCivils(World& w, bombPlayer& carrier, const Palette& p) {
     civil.player = &carrier.gameObject();
     civil.animWalk = walkController();
     civil.animRun = runController();
-    civil.bodyParent = &figure(root, p.shirts[static_cast<size_t>(n) % p.shirts.size()], p);
+    GameObject& body = w.create("body", &root);
+    body.add<Animator>();
+    civil.bodyParent = &dress(body, p.shirts[static_cast<size_t>(n) % p.shirts.size()], p);
     civil.splash = kit::shape(root, "splash")
                        .mesh(Mesh::cylinder)
                        .at({0, 0.02f, 0})
@@ -217,7 +217,7 @@ void buildCivils(World& w, bombPlayer& carrier, const Palette& p) {
 void buildInterface(World& w, bombPlayer& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = &kit::joystick(canvas);
-  player.moneyText = idle::moneyCounter(canvas, kMoneyAt);
+  player.moneyText = &idle::moneyCounter(canvas);
   player.instText = kit::text(canvas, "instructions")
                         .at(kInstAt)
                         .size({1000, 200})

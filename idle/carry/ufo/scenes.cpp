@@ -9,7 +9,7 @@
 #include "common/scene_kit.h"
 #include "idle/carry/ufo/ufo.h"
 #include "idle/common/menu.h"
-#include "idle/common/walker.h"
+#include "idle/common/walker_scene.h"
 
 using namespace engine;
 
@@ -43,8 +43,7 @@ constexpr vec3 kPond{-4.2f, 0, -8.2f};
 constexpr vec2 kPondSize{3.4f, 2.6f};
 
 // Canvas layout (units from the screen's centre).
-constexpr vec2 kLevelAt{0, 860};
-constexpr vec2 kMoneyAt{20, 720};
+constexpr vec2 kLevelAt{0, 700};
 constexpr vec2 kFuelAt{0, 580};
 constexpr vec2 kFullAt{0, 440};
 constexpr idle::MenuLook kMenu{.at = {0, -500}, .size = {940, 760}, .firstRowY = 150, .rowStep = 220};
@@ -168,12 +167,13 @@ void buildPlants(World& w, const Layout& l, const Palette& p) {
 }
 
 ufoPlayer& buildUfo(World& w, const Palette& p) {
-  GameObject& ufo = w.create("ufo").at(kUfoStart).setTag("Player");
-  idle::holdByWalls(ufo, kUfoCollider);
-  kit::shape(ufo, "saucer").mesh(Mesh::cylinder).at({0, 0.2f, 0}).size({2.8f, 0.12f, 2.8f}).material(p.metal);
-  kit::shape(ufo, "rim").mesh(Mesh::cylinder).at({0, 0.1f, 0}).size({2.2f, 0.08f, 2.2f}).material(p.intake);
-  kit::shape(ufo, "alien").mesh(Mesh::sphere).at({0, 0.55f, 0.2f}).size(0.45f).material(p.alien);
-  kit::shape(ufo, "dome").mesh(Mesh::sphere).at({0, 0.45f, 0.2f}).size(1.2f).material(p.dome);
+  idle::WalkerBody walker = idle::walkerBody(w, "ufo", kUfoStart, kUfoCollider);
+  GameObject& ufo = walker.root;
+  GameObject& model = walker.model;
+  kit::shape(model, "saucer").mesh(Mesh::cylinder).at({0, 0.2f, 0}).size({2.8f, 0.12f, 2.8f}).material(p.metal);
+  kit::shape(model, "rim").mesh(Mesh::cylinder).at({0, 0.1f, 0}).size({2.2f, 0.08f, 2.2f}).material(p.intake);
+  kit::shape(model, "alien").mesh(Mesh::sphere).at({0, 0.55f, 0.2f}).size(0.45f).material(p.alien);
+  kit::shape(model, "dome").mesh(Mesh::sphere).at({0, 0.45f, 0.2f}).size(1.2f).material(p.dome);
 
   kit::zone(ufo, "intake").tag("trigger").at({0, -0.05f, 0}).size(kIntake);
   GameObject& beam = kit::zone(ufo, "beam")
@@ -205,7 +205,7 @@ void buildInterface(World& w, ufoPlayer& player) {
   player.joystick = &kit::joystick(canvas);
   player.levelText =
       kit::text(canvas, "level text").at(kLevelAt).size({600, 120}).value("Level 1").fontSize(90).get<Text>();
-  player.moneyText = idle::moneyCounter(canvas, kMoneyAt);
+  player.moneyText = &idle::moneyCounter(canvas);
 
   GameObject& gauge = kit::panel(canvas, "fuel gauge").at(kFuelAt).size({720, 100});
   kit::icon(gauge, "fuel icon").sprite("fuel").at({-300, 0}).size({80, 80});

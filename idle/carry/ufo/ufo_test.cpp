@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "idle/common/walker_testing.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/testing/test_world.h"
 
@@ -61,19 +62,8 @@ struct UfoLevel {
     }
   }
   // Flies by the joystick toward `to` until over it, or until `stop` holds.
-  bool flyToward(vec3 to, const std::function<bool()>& stop, float maxSeconds = 8) {
-    bool there = t.stepUntil(
-        [&] {
-          if (stop()) return true;
-          vec3 d = to - ufo->transform().position();
-          d.y = 0;
-          if (magnitude(d) < 0.2f) return true;
-          t.holdJoystick(vec2(d.x, d.z) / magnitude(d));
-          return false;
-        },
-        maxSeconds);
-    t.releaseJoystick();
-    return there;
+  bool flyToward(vec3 to, const std::function<bool()>& stop) {
+    return idle::walkTo(t, ufo->transform(), to, 0.2f, 8, stop);
   }
 };
 

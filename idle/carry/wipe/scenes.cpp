@@ -8,7 +8,7 @@
 #include "idle/carry/wipe/wipe.h"
 #include "idle/common/fence.h"
 #include "idle/common/menu.h"
-#include "idle/common/walker.h"
+#include "idle/common/walker_scene.h"
 #include "platform/physics/physics.h"
 
 using namespace engine;
@@ -38,7 +38,6 @@ constexpr vec3 kWashZone{3, kZoneHeight, 3};
 constexpr vec3 kStandZone{3, kZoneHeight, 3};
 
 // Canvas layout (units from the screen's centre).
-constexpr vec2 kMoneyAt{20, 840};
 constexpr vec2 kInfoAt{0, 680};
 
 // A patch of dirt: the specks on the grid points inside an ellipse.
@@ -136,12 +135,13 @@ Template bubbles() {
 }
 
 wipePlayer& buildCleaner(World& w, const Layout& l, const Palette& p) {
-  GameObject& cleaner = w.create("cleaner").at(l.cleanerStart).setTag("Player");
-  idle::holdByWalls(cleaner, kCleanerCollider);
-  kit::shape(cleaner, "body").mesh(Mesh::capsule).at({0, 0.65f, 0}).size({0.55f, 0.4f, 0.45f}).material(p.overalls);
-  kit::shape(cleaner, "head").mesh(Mesh::sphere).at({0, 1.3f, 0}).size(0.42f).material(p.skin);
-  kit::shape(cleaner, "cap").mesh(Mesh::cylinder).at({0, 1.47f, 0.04f}).size({0.44f, 0.06f, 0.48f}).material(p.cap);
-  kit::shape(cleaner, "arms")
+  idle::WalkerBody walker = idle::walkerBody(w, "cleaner", l.cleanerStart, kCleanerCollider);
+  GameObject& cleaner = walker.root;
+  GameObject& model = walker.model;
+  kit::shape(model, "body").mesh(Mesh::capsule).at({0, 0.65f, 0}).size({0.55f, 0.4f, 0.45f}).material(p.overalls);
+  kit::shape(model, "head").mesh(Mesh::sphere).at({0, 1.3f, 0}).size(0.42f).material(p.skin);
+  kit::shape(model, "cap").mesh(Mesh::cylinder).at({0, 1.47f, 0.04f}).size({0.44f, 0.06f, 0.48f}).material(p.cap);
+  kit::shape(model, "arms")
       .mesh(Mesh::capsule)
       .at({0, 0.7f, 0.3f})
       .size({0.16f, 0.3f, 0.16f})
@@ -198,7 +198,7 @@ void buildInterface(World& w, wipePlayer& player) {
   GameObject& canvas = kit::canvas(w);
   player.joystick = &kit::joystick(canvas);
 
-  player.moneyText = idle::moneyCounter(canvas, kMoneyAt);
+  player.moneyText = &idle::moneyCounter(canvas);
   player.spongeInfoText = kit::text(canvas, "sponge info text")
                               .at(kInfoAt)
                               .size({1000, 120})

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "idle/common/walker_testing.h"
 #include "platform/testing/test_world.h"
 
 using namespace engine;
@@ -56,18 +57,7 @@ struct WipeLevel {
 
   // Walks by the joystick toward `to` until there, or until `stop` holds.
   bool walkTo(vec3 to, const std::function<bool()>& stop = {}, float maxSeconds = 8) {
-    bool arrived = t.stepUntil(
-        [&] {
-          if (stop && stop()) return true;
-          vec3 d = to - cleaner->transform().position();
-          d.y = 0;
-          if (magnitude(d) < 0.15f) return true;
-          t.holdJoystick(vec2(d.x, d.z) / magnitude(d));
-          return false;
-        },
-        maxSeconds);
-    t.releaseJoystick();
-    return arrived;
+    return idle::walkTo(t, cleaner->transform(), to, 0.15f, maxSeconds, stop);
   }
   // Hides every speck but `keep`, so the next poll counts that many.
   void leaveSpecks(int keep) {
