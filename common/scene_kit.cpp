@@ -302,4 +302,14 @@ DialogBuilder dialog(GameObject& canvasObject, std::string name) {
   return DialogBuilder(root);
 }
 
+const engine::Controller& walkController() {
+  static const engine::Controller c = engine::makeController("walk", engine::Motion::walk);
+  return c;
+}
+
+const engine::Controller& idleController() {
+  static const engine::Controller c = engine::makeController("idle", engine::Motion::idle);
+  return c;
+}
+
 }  // namespace kit

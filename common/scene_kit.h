@@ -72,6 +72,11 @@ MaterialRef material(std::string name, Colour colour);
 // top of a cube); a finish line.
 MaterialRef chequered(std::string name, vec2 squares);
 
+// The walk and idle motions every walking figure swaps between; one shared controller each, so
+// figures of one scene compare equal when they play the same motion.
+const engine::Controller& walkController();
+const engine::Controller& idleController();
+
 // --- what every builder offers ---
 
 // A builder wraps an object the kit built (its constructor is for the kit's own functions) and

@@ -31,11 +31,6 @@ struct Look {
 const Look kOurs{"ourMinion", "ourMinion", kit::colours::blue, {0.6f, 0.8f, 1, 1}};
 const Look kEnemy{"enemyMinion", "enemyMinion", kit::colours::bad, {1, 0.6f, 0.4f, 1}};
 
-const Controller& walkAnimation() {
-  static const Controller c = makeController("walk", Motion::walk);
-  return c;
-}
-
 const Controller& punchAnimation() {
   static const Controller c = makeController("punch", Motion::punch, 1.6f);
   return c;
@@ -72,7 +67,7 @@ void buildMinion(GameObject& root, const Look& look, const MaterialRef& skin, co
   kit::shape(model, "fist").mesh(Mesh::sphere).at(kFistAt).size(kFistSize).material(head);
 
   Unit& unit = root.add<Unit>();
-  unit.animWalk = walkAnimation();
+  unit.animWalk = kit::walkController();
   unit.animPunch = punchAnimation();
   unit.destroyPar = death;
   unit.minion = self;

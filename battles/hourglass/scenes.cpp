@@ -117,16 +117,6 @@ struct Palette {
   MaterialRef glass = kit::material("hourglass glass", {0.85f, 0.95f, 1, 0.45f});
 };
 
-const Controller& walkAnimation() {
-  static const Controller c = makeController("walk", Motion::walk);
-  return c;
-}
-
-const Controller& idleAnimation() {
-  static const Controller c = makeController("idle", Motion::idle);
-  return c;
-}
-
 // --- pickups ---
 
 GameObject& pickupShape(GameObject& root, const char* tag, const MaterialRef& m) {
@@ -199,8 +189,8 @@ playerHour& buildPlayer(World& w, const Palette& p) {
   buildFigure(root, p.green, p,
               {{&player.s1, &player.s2, &player.s3, &player.s4, &player.s5, &player.s6, &player.s7, &player.s8,
                 &player.s9, &player.s10}});
-  player.animWalk = walkAnimation();
-  player.animIdle = idleAnimation();
+  player.animWalk = kit::walkController();
+  player.animIdle = kit::idleController();
   return player;
 }
 
@@ -218,7 +208,7 @@ hourOpponent& buildRival(World& w, std::string name, int color, vec3 at, const M
                                   {{&rival.s1, &rival.s2, &rival.s3, &rival.s4, &rival.s5, &rival.s6, &rival.s7,
                                     &rival.s8, &rival.s9, &rival.s10}});
   // The collector sets no animation of its own: it walks all the time.
-  model.get<Animator>()->setController(walkAnimation());
+  model.get<Animator>()->setController(kit::walkController());
   return rival;
 }
 

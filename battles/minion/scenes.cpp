@@ -121,16 +121,6 @@ struct Palette {
   MaterialRef stone = kit::material("base stone", {0.7f, 0.7f, 0.72f, 1});
 };
 
-const Controller& walkAnimation() {
-  static const Controller c = makeController("walk", Motion::walk);
-  return c;
-}
-
-const Controller& idleAnimation() {
-  static const Controller c = makeController("idle", Motion::idle);
-  return c;
-}
-
 // --- egg spawners ---
 
 void buildEggSpawner(World& w, vec3 at, bool players, const Palette& p) {
@@ -189,8 +179,8 @@ playerMinion& buildPlayer(World& w, const Palette& p) {
   buildFigure(root, p.ours, p.goodEgg, p,
               {&player.egg1, &player.egg2, &player.egg3, &player.egg4, &player.egg5, &player.egg6, &player.egg7,
                &player.egg8, &player.egg9, &player.egg10});
-  player.animWalk = walkAnimation();
-  player.animIdle = idleAnimation();
+  player.animWalk = kit::walkController();
+  player.animIdle = kit::idleController();
   return player;
 }
 
@@ -207,7 +197,7 @@ minionOpponent& buildRival(World& w, const Palette& p) {
                                   {&rival.egg1, &rival.egg2, &rival.egg3, &rival.egg4, &rival.egg5, &rival.egg6,
                                    &rival.egg7, &rival.egg8, &rival.egg9, &rival.egg10});
   // The collector sets no animation of its own: it walks all the time.
-  model.get<Animator>()->setController(walkAnimation());
+  model.get<Animator>()->setController(kit::walkController());
   return rival;
 }
 

@@ -89,22 +89,13 @@ struct Palette {
   }
 };
 
-const Controller& walkController() {
-  static const Controller c = makeController("walk", Motion::walk);
-  return c;
-}
 const Controller& runController() {
   static const Controller c = makeController("run", Motion::run, 1.4f);
   return c;
 }
-const Controller& idleController() {
-  static const Controller c = makeController("idle", Motion::idle);
-  return c;
-}
-
 // A person's looks on `body`, whose animator the game swaps; `shirt` colours the torso.
 GameObject& dress(GameObject& body, const MaterialRef& shirt, const Palette& p) {
-  body.get<Animator>()->setController(idleController());
+  body.get<Animator>()->setController(kit::idleController());
   kit::shape(body, "torso").mesh(Mesh::capsule).at({0, 0.7f, 0}).size({0.5f, 0.38f, 0.4f}).material(shirt);
   kit::shape(body, "head").mesh(Mesh::sphere).at({0, 1.35f, 0}).size(0.4f).material(p.skin);
   return body;
@@ -131,9 +122,9 @@ bombPlayer& buildCarrier(World& w, const Palette& p) {
   idle::WalkerBody walker = idle::walkerBody(w, "carrier", kCarrierStart, kCarrierCollider);
   GameObject& carrier = walker.root;
   auto& player = carrier.add<bombPlayer>();
-  player.animWalk = walkController();
+  player.animWalk = kit::walkController();
   player.animRun = runController();
-  player.animIdle = idleController();
+  player.animIdle = kit::idleController();
 
   GameObject& figureObject = dress(walker.model, p.vest, p);
   // On the back, where the camera behind the carrier sees it.
@@ -190,7 +181,7 @@ void buildCivils(World& w, bombPlayer& carrier, const Palette& p) {
     agent.setAcceleration(12);
     auto& civil = root.add<bombIdleCivil>();
     civil.player = &carrier.gameObject();
-    civil.animWalk = walkController();
+    civil.animWalk = kit::walkController();
     civil.animRun = runController();
     GameObject& body = w.create("body", &root);
     body.add<Animator>();
