@@ -6,6 +6,7 @@
 
 #include "platform/render/mesh_renderer.h"
 #include "runners/gates/common/gate_scene_test.h"
+#include "runners/stacking/common/next_scene_testing.h"
 
 using namespace engine;
 
@@ -141,17 +142,8 @@ TEST(Bridge, NextFollowsTheLevelReadAtCreation) {
     const char* scene;
   };
   const Case cases[] = {{1, -1, "bridge2"}, {2, 0, "bridge"}, {2, 1, "bridge2"}, {5, 0, "bridge"}, {0, -1, ""}};
-  for (const Case& c : cases) {
-    TestWorld t;
-    t.followSceneLoads(false);
-    t.store().setInt("level", c.level);
-    ASSERT_TRUE(t.load("bridge2"));
-    t.step();
-    if (c.draw >= 0) Random::scriptInts({c.draw});
-    t.findComponent<playerBridge>()->next();
-    t.step();
-    EXPECT_EQ(t.requestedScene(), c.scene) << "level " << c.level;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(runners::nextSceneFrom<playerBridge>("bridge2", c.level, c.draw), c.scene) << "level " << c.level;
 }
 
 TEST_F(BridgeTest, RunningStraightDownTheMiddleRunsOutOfPlatesAtAGap) {

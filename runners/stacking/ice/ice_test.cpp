@@ -7,6 +7,7 @@
 
 #include "platform/render/mesh_renderer.h"
 #include "runners/gates/common/gate_scene_test.h"
+#include "runners/stacking/common/next_scene_testing.h"
 
 using namespace engine;
 
@@ -143,17 +144,8 @@ TEST(Ice, NextFollowsTheLevelReadAtCreation) {
     const char* scene;
   };
   const Case cases[] = {{1, -1, "ice1"}, {2, -1, "ice2"}, {3, -1, "ice2"}, {4, 0, "ice1"}, {7, 1, "ice2"}, {0, -1, ""}};
-  for (const Case& c : cases) {
-    TestWorld t;
-    t.followSceneLoads(false);
-    t.store().setInt("level", c.level);
-    ASSERT_TRUE(t.load("ice1"));
-    t.step();
-    if (c.draw >= 0) Random::scriptInts({c.draw});
-    t.findComponent<playerIce>()->next();
-    t.step();
-    EXPECT_EQ(t.requestedScene(), c.scene) << "level " << c.level;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(runners::nextSceneFrom<playerIce>("ice1", c.level, c.draw), c.scene) << "level " << c.level;
 }
 
 class IcePlay : public IceTest, public ::testing::WithParamInterface<const char*> {};

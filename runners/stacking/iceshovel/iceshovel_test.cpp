@@ -7,6 +7,7 @@
 
 #include "platform/render/mesh_renderer.h"
 #include "runners/gates/common/gate_scene_test.h"
+#include "runners/stacking/common/next_scene_testing.h"
 
 using namespace engine;
 
@@ -163,17 +164,8 @@ TEST(Shovel, NextFollowsTheLevelReadAtCreation) {
     const char* scene;
   };
   const Case cases[] = {{1, -1, "ice1"}, {2, -1, "iceTwo"}, {3, 0, "ice1"}, {3, 1, "iceTwo"}, {0, -1, ""}};
-  for (const Case& c : cases) {
-    TestWorld t;
-    t.followSceneLoads(false);
-    t.store().setInt("level", c.level);
-    ASSERT_TRUE(t.load("iceTwo"));
-    t.step();
-    if (c.draw >= 0) Random::scriptInts({c.draw});
-    t.findComponent<iceShovel>()->next();
-    t.step();
-    EXPECT_EQ(t.requestedScene(), c.scene) << "level " << c.level;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(runners::nextSceneFrom<iceShovel>("iceTwo", c.level, c.draw), c.scene) << "level " << c.level;
 }
 
 class ShovelPlay : public ShovelTest, public ::testing::WithParamInterface<const char*> {};
