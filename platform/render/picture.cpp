@@ -73,6 +73,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"battery", 0x1F50B},
     {"time", 0x231B},
     {"hourglass", 0x231B},
+    {"calendar", 0x1F4C5},
     {"fire", 0x1F525},
     {"water", 0x1F4A7},
     {"finish", 0x1F3C1},
