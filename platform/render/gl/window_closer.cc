@@ -15,6 +15,17 @@
 
 namespace {
 
+// While the program starts, short-lived windows come and go (the graphics driver probes with
+// some), so one can vanish between listing it and asking its name. Such a window is not the
+// game's: its error is ignored and the search goes on.
+int ignoreVanishedWindow(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(e->display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "window_closer: X Error: %s\n", text);
+  return 0;
+}
+
 Window findGameWindow(Display* d, Window parent) {
   Window root = 0, up = 0, *children = nullptr;
   unsigned n = 0;
@@ -45,6 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_closer: no display\n");
     return 1;
   }
+  XSetErrorHandler(ignoreVanishedWindow);
   Window w = 0;
   for (int i = 0; i < 1200 && !w; ++i) {
     w = findGameWindow(d, DefaultRootWindow(d));
