@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -417,7 +418,7 @@ TEST(ToiletPlay, AnHourOfPlayKeepsTheObjectCountBounded) {
   EXPECT_EQ(a.cashier, 1);
   EXPECT_EQ(a.workerCount, 1);
   EXPECT_GE(a.totalToilet, 3);
-  size_t half = counts.size() / 2;
+  auto half = static_cast<std::ptrdiff_t>(counts.size() / 2);
   size_t early = *std::max_element(counts.begin(), counts.begin() + half);
   size_t late = *std::max_element(counts.begin() + half, counts.end());
   EXPECT_LE(late, early + 40) << "objects pile up";
