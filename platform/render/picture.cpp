@@ -61,6 +61,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"trophy", 0x1F3C6},
     {"crown", 0x1F451},
     {"gift", 0x1F381},
+    {"capsule", 0x1F48A},
     {"case", 0x1F4BC},
     {"box", 0x1F4E6},
     {"lock", 0x1F512},
