@@ -45,7 +45,7 @@ struct CapsuleLevel {
 
   // Puts the machine so that its body stands over a point, and lets the contacts begin.
   void driveTo(vec3 over) {
-    machine->transform().setPosition({over.x, 0, over.z - 0.4f});
+    machine->transform().setPosition({over.x, 0, over.z - 0.6f});
     t.step(2);
   }
   void driveTo(const std::string& zone) { driveTo(object(zone).transform().position()); }

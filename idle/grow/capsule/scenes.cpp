@@ -20,9 +20,9 @@ using namespace engine;
 namespace {
 
 constexpr vec3 kMachineStart{0, 0, -9};
-constexpr vec3 kMachineCollider{2.2f, 1.2f, 3.4f};
-constexpr vec3 kColliderCentre{0, 0.6f, 0.4f};  // reaching over the knife in front
-constexpr vec3 kKnifeAt{0, 0.35f, 1.7f};
+constexpr vec3 kMachineCollider{2.2f, 1.2f, 3.8f};
+constexpr vec3 kColliderCentre{0, 0.6f, 0.6f};  // reaching over the knife in front
+constexpr vec3 kKnifeAt{0, 0.35f, 1.9f};
 constexpr vec3 kIntakeAt{0, 1.75f, 0.35f};
 constexpr vec3 kTankAt{0, 1.25f, -0.75f};  // the tank's floor centre
 constexpr vec3 kTankInside{1.6f, 1.1f, 1.0f};
@@ -65,6 +65,7 @@ struct Palette {
   MaterialRef dark = kit::material("rubber", kit::colours::dark);
   MaterialRef steel = kit::material("steel", {0.78f, 0.8f, 0.85f, 1});
   MaterialRef glass = kit::material("glass", {0.7f, 0.9f, 1, 0.3f});
+  MaterialRef cab = kit::material("cab", {0.25f, 0.35f, 0.55f, 1});
   MaterialRef sellPad = kit::material("sell pad", kit::colours::good);
   MaterialRef upgradePad = kit::material("upgrade pad", kit::colours::blue);
   MaterialRef bill = kit::material("bill", {0.3f, 0.7f, 0.35f, 1});
@@ -181,8 +182,8 @@ GameObject& buildKnife(GameObject& machine, const Palette& p) {
   World& w = machine.world();
   GameObject& pivot = w.create("knife pivot", &machine).atLocal(kKnifeAt);
   GameObject& knife = w.create("knife", &machine).atLocal(kKnifeAt);
-  kit::shape(knife, "blade").at({0, 0, 0}).size({2.0f, 0.05f, 0.22f}).material(p.steel);
-  kit::shape(knife, "blade across").at({0, 0, 0}).size({0.22f, 0.05f, 2.0f}).material(p.steel);
+  kit::shape(knife, "blade").at({0, 0, 0}).size({2.3f, 0.08f, 0.26f}).material(p.steel);
+  kit::shape(knife, "blade across").at({0, 0, 0}).size({0.26f, 0.08f, 2.3f}).material(p.steel);
   kit::shape(knife, "hub").mesh(Mesh::cylinder).at({0, 0.05f, 0}).size({0.35f, 0.08f, 0.35f}).material(p.dark);
   auto& blade = knife.add<defaultBlade>();
   blade.target = &pivot;
@@ -215,7 +216,7 @@ capsulePlayer& buildMachine(World& w, const Palette& p) {
   machine.get<BoxCollider>()->center = kColliderCentre;
   GameObject& model = walker.model;
   kit::shape(model, "body").at({0, 0.75f, 0}).size({1.9f, 0.9f, 2.4f}).material(p.body);
-  kit::shape(model, "cab").at({0, 1.5f, 0.55f}).size({1.2f, 0.6f, 0.9f}).material(p.glass);
+  kit::shape(model, "cab").at({0, 1.45f, 0.55f}).size({1.2f, 0.5f, 0.8f}).material(p.cab);
   for (int i = 0; i < 4; ++i) {
     float x = i % 2 ? 1.0f : -1.0f, z = i < 2 ? 0.8f : -0.8f;
     kit::shape(model, "wheel " + str(i + 1))
