@@ -235,8 +235,9 @@ TEST(CapsuleMachine, MaterialBecomesCapsulesFourUnitsEachAtFiveOrMore) {
   EXPECT_NEAR(distance(made->transform().position(), l.machine->spawnPoint->transform().position()), 0, 0.5f);
   l.t.holdJoystick({0, 1});
   l.t.seconds(1.5f);
-  vec3 inTank = made->transform().localPosition() - l.object("tank").transform().localPosition();
-  EXPECT_NEAR(inTank.y, 0.1f, 0.05f) << "it falls into the tank and is carried along";
+  Transform& tank = l.object("tank").transform();
+  vec3 inTank = tank.inverseTransformPoint(made->transform().child(0).position());
+  EXPECT_NEAR(inTank.y, 0.08f, 0.05f) << "it lies in the tank and is carried along";
   EXPECT_LT(std::abs(inTank.x), 0.8f);
   EXPECT_LT(std::abs(inTank.z), 0.5f);
 }

@@ -2,6 +2,7 @@
 // pads; the machine with its knife in front, its intake funnel on top and a glass tank at the
 // back that fills with capsules; the money and "Collected" texts, the four-row upgrade menu
 // and the win panel. "capsul ball" is a test scene for the test ball's camera switch.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -38,6 +39,12 @@ constexpr float kPadsZ = -11.0f;      // the near end, behind the machine's star
 constexpr float kPadsX = 3.3f;
 
 constexpr float kCapsuleSize = 0.2f;
+constexpr int kHeapRow = 24;  // capsules to a layer of the heap in the tank
+constexpr int kHeapLayers = 6;
+constexpr vec2 kHeapSpread{0.68f, 0.4f};  // half the heap's extent across and along
+constexpr float kSpawnAbove = 0.2f;       // the spawn point over the tank's top
+// From the spawn point down to the middle of the heap's lowest layer.
+constexpr float kHeapFloor = -(kTankInside.y + kSpawnAbove) + kCapsuleSize * 0.4f;
 constexpr float kMoneySize = 0.7f;
 
 // Canvas layout (units from the screen's centre).
@@ -111,19 +118,27 @@ Template chunkTemplate(const ChunkRow& row, const Palette& p, const Template& ar
                   }};
 }
 
+// A capsule is made at the spawn point over the tank and shows itself at its own place in the
+// heap inside it, which rises a layer with every row of capsules in the machine. It has no body:
+// a tank of a thousand then costs nothing, and the machine throws none of them about.
 Template capsuleTemplate(const Palette& p) {
-  // The colours take turns, so the game's random draws are left alone.
+  // The colours and places take turns, so the game's random draws are left alone.
   auto made = std::make_shared<int>(0);
   return Template{"capsule", [p, made](GameObject& root) {
+                    int n = (*made)++;
+                    int heap = static_cast<int>(findAllWithTag("bluff").size());
                     root.setTag("bluff");
-                    root.add<Rigidbody>().mass = 0.1f;
-                    root.add<SphereCollider>(kCapsuleSize / 2);
-                    int colour = (*made)++ % 3;
+                    float angle = static_cast<float>(n) * 2.4f;
+                    float r = std::sqrt((static_cast<float>(n % kHeapRow) + 0.5f) / kHeapRow);
+                    float level = static_cast<float>(std::min(heap / kHeapRow, kHeapLayers - 1));
+                    vec3 place{r * kHeapSpread.x * std::cos(angle), kHeapFloor + level * kCapsuleSize * 0.8f,
+                               r * kHeapSpread.y * std::sin(angle)};
                     kit::shape(root, "look")
                         .mesh(Mesh::capsule)
+                        .at(place)
                         .size({kCapsuleSize * 0.7f, kCapsuleSize / 2, kCapsuleSize * 0.7f})
-                        .rotated({90, 0, 0})
-                        .material(p.capsules[static_cast<size_t>(colour)]);
+                        .rotated({90, angle * 57.3f, 0})
+                        .material(p.capsules[static_cast<size_t>(n % 3)]);
                   }};
 }
 
@@ -251,7 +266,7 @@ capsulePlayer& buildMachine(World& w, const Palette& p) {
                                        &capsulePlayer::c5, &capsulePlayer::c6, &capsulePlayer::c7};
   for (size_t i = 0; i < 7; ++i) player.*fields[i] = chunkTemplate(kChunks[i], p, arrival);
   player.cutPar = cutEffect({0.9f, 0.95f, 1, 1}, 16, "cut");
-  player.spawnPoint = &w.create("spawn point", &machine).atLocal(kTankAt + vec3(0, kTankInside.y + 0.2f, 0));
+  player.spawnPoint = &w.create("spawn point", &machine).atLocal(kTankAt + vec3(0, kTankInside.y + kSpawnAbove, 0));
   player.cutStopper = &stopper;
   player.moneyPrefab = moneyTemplate();
   player.capsulePrefab = capsuleTemplate(p);
