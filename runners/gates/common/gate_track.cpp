@@ -14,12 +14,16 @@ constexpr float kFinishSquare = 0.5f;
 
 }  // namespace
 
-void trackGround(World& w, float fromZ, float toZ, float width, Colour track, Colour land, float top) {
+TrackGround trackGround(World& w, float fromZ, float toZ, float width, Colour track, Colour land, float top) {
   float length = toZ - fromZ;
   vec3 centre{0, top, (fromZ + toZ) / 2};
-  kit::ground(w, "track").at(centre).size({width, length}).material(kit::material("track", track));
+  GameObject& strip = kit::ground(w, "track").at(centre).size({width, length}).material(kit::material("track", track));
   // Just below the track, so the two never fight over the same pixels.
-  kit::ground(w, "land").at(centre - vec3(0, 0.05f, 0)).size({60, length + 40}).material(kit::material("land", land));
+  GameObject& around = kit::ground(w, "land")
+                           .at(centre - vec3(0, 0.05f, 0))
+                           .size({60, length + 40})
+                           .material(kit::material("land", land));
+  return {strip, around};
 }
 
 float laneRows(World& w, std::span<const LaneRow> rows, float firstZ, float gap, float laneX, vec3 gateSize) {

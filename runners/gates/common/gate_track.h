@@ -10,8 +10,12 @@
 namespace gates {
 
 // The track strip from `fromZ` to `toZ`, its surface at height `top`, with open land around it.
-void trackGround(engine::World& w, float fromZ, float toZ, float width, engine::Colour track, engine::Colour land,
-                 float top = 0);
+struct TrackGround {
+  engine::GameObject& track;
+  engine::GameObject& land;
+};
+TrackGround trackGround(engine::World& w, float fromZ, float toZ, float width, engine::Colour track,
+                        engine::Colour land, float top = 0);
 
 // How a kind of value gate looks.
 struct GateKind {
