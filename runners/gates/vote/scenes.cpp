@@ -175,9 +175,9 @@ void buildInterface(World& w, playerVote& player) {
       kit::button(ui, "beginButton").at({0, -700}).size({620, 190}).label("START").onClick(player, &playerVote::begin);
   player.winButton =
       kit::dialog(ui, "winButton").title("The votes are in").button("NEXT").onClick(player, &playerVote::next);
-  // Above the panel, which shows whatever the outcome.
+  // In the banner's place, above the panel, which shows whatever the outcome.
   player.finalText =
-      kit::text(ui, "finalText").at({0, 450}).size({1000, 200}).fontSize(80).colour(kit::colours::coin).get<Text>();
+      kit::text(ui, "finalText").at({0, 590}).size({1000, 140}).fontSize(80).colour(kit::colours::coin).get<Text>();
 }
 
 void buildVote(World& w, const Track& track) {
