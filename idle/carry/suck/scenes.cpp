@@ -656,7 +656,7 @@ std::vector<Layout> layouts() {
     all.push_back(l);
   }
   {
-    Layout l{.name = "suck3", .upgradePads = {0, 1, 2}};
+    Layout l{.name = "suck3", .upgradePads = {0, 1, 2}, .hint = "Sell green, orange and red cubes!"};
     fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
     l.patches.push_back({{0, near - 3}, 12, 3, -1, 0});
     l.patches.push_back({{11, near - 3}, 5, 4, 3, 0, Group::blue});
@@ -667,7 +667,7 @@ std::vector<Layout> layouts() {
              .upgradePads = {0, 1, 2},
              .riverZ = 6,
              .bridges = {{-6, 0, 0}},
-             .hint = "",
+             .hint = "Sell a green cube! More cubes come soon.",
              .bridgeHint = "Pay green cubes to build the bridge!"};
     fill(l.patches, near, 3, 2, 0, 2);
     fill(l.patches, 9, kHalfLength - 1, 2, 1, 2);
@@ -679,7 +679,10 @@ std::vector<Layout> layouts() {
     all.push_back(l);
   }
   {
-    Layout l{.name = "suck4", .upgradePads = {0, 1, 2}, .removers = {{{-12, near - 3}, true}, {{12, near - 3}, false}}};
+    Layout l{.name = "suck4",
+             .upgradePads = {0, 1, 2},
+             .removers = {{{-12, near - 3}, true}, {{12, near - 3}, false}},
+             .hint = "Sell cubes of every colour!"};
     fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
     all.push_back(l);
   }
@@ -690,7 +693,7 @@ std::vector<Layout> layouts() {
              .bridges = {{-8, 0, 0}, {8, 1, 1}},
              .house = true,
              .houseAt = {0, kHalfLength - 5},
-             .hint = "",
+             .hint = "Sell a green cube, then build the bridges and the house!",
              .bridgeHint = "Pay cubes of the bridge's colour to build it!"};
     fill(l.patches, near, -1, 2, 0, 0);
     l.patches.push_back({{-8, near + 2}, 10, 6, 1, 0});
@@ -703,7 +706,7 @@ std::vector<Layout> layouts() {
     all.push_back(l);
   }
   {
-    Layout l{.name = "suck5", .upgradePads = {0, 1, 2}};
+    Layout l{.name = "suck5", .upgradePads = {0, 1, 2}, .hint = "Sell green, orange and red cubes!"};
     fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
     l.patches.push_back({{11, near - 3}, 5, 4, 3, 0, Group::blue});
     all.push_back(l);
