@@ -625,9 +625,9 @@ std::vector<Layout> layouts() {
   {
     Layout l{
         .name = "suck1", .upgradePads = {1, 2}, .hint = "Drive over the green cubes to suck them up, then sell them!"};
-    fill(l.patches, near, near + 16, 2, 0, 0);
-    l.patches.push_back({{0, near + 20}, 10, 6, -1, 0});
-    fill(l.patches, near + 22, kHalfLength - 1, 3, 1, 0, Group::orange);
+    fill(l.patches, near, near + 12, 2, 0, 0);
+    l.patches.push_back({{0, near + 15}, 10, 4, -1, 0});
+    l.patches.push_back({{0, near + 21}, 12, 8, 1, 0, Group::orange});
     l.patches.push_back({{-8, kHalfLength - 3}, 6, 4, 2, 0, Group::red});
     l.patches.push_back({{8, kHalfLength - 3}, 6, 4, 3, 0, Group::blue});
     all.push_back(l);
@@ -639,8 +639,8 @@ std::vector<Layout> layouts() {
              .bridges = {{0, 0, 0}},
              .hint = "Sell green and orange cubes!",
              .bridgeHint = "Pay green cubes to build the bridge!"};
-    fill(l.patches, near, 5, 2, 0, 2);
-    fill(l.patches, 11, kHalfLength - 1, 2, 1, 2, Group::orange);
+    fill(l.patches, near, 3, 2, 0, 2);
+    fill(l.patches, 11, 20, 2, 1, 2, Group::orange);
     l.patches.push_back({{-9, 12}, 5, 5, 2, 0, Group::red});
     l.patches.push_back({{9, 12}, 5, 5, 3, 0, Group::blue});
     all.push_back(l);
@@ -651,13 +651,13 @@ std::vector<Layout> layouts() {
              .house = true,
              .houseAt = {9, kHalfLength - 5},
              .hint = "Bring orange cubes to the house!"};
-    fill(l.patches, near, kHalfLength - 12, 2, 1, 0);
-    l.patches.push_back({{-6, kHalfLength - 5}, 20, 14, 1, 1});
+    fill(l.patches, near, 8, 2, 1, 0);
+    l.patches.push_back({{-6, kHalfLength - 5}, 14, 8, 1, 1});
     all.push_back(l);
   }
   {
     Layout l{.name = "suck3", .upgradePads = {0, 1, 2}, .hint = "Sell green, orange and red cubes!"};
-    fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
+    fill(l.patches, near, 17, 2, 0, 2);
     l.patches.push_back({{0, near - 3}, 12, 3, -1, 0});
     l.patches.push_back({{11, near - 3}, 5, 4, 3, 0, Group::blue});
     all.push_back(l);
@@ -670,7 +670,7 @@ std::vector<Layout> layouts() {
              .hint = "Sell a green cube! More cubes come soon.",
              .bridgeHint = "Pay green cubes to build the bridge!"};
     fill(l.patches, near, 3, 2, 0, 2);
-    fill(l.patches, 9, kHalfLength - 1, 2, 1, 2);
+    fill(l.patches, 9, 19, 2, 1, 2);
     l.patches.push_back({{-8, 12}, 8, 8, 2, 0, Group::red});
     l.patches.push_back({{8, 12}, 8, 8, 3, 0, Group::blue});
     l.patches.push_back({{-9, near + 1}, 8, 4, 0, 1, Group::extra1});
@@ -683,7 +683,7 @@ std::vector<Layout> layouts() {
              .upgradePads = {0, 1, 2},
              .removers = {{{-12, near - 3}, true}, {{12, near - 3}, false}},
              .hint = "Sell cubes of every colour!"};
-    fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
+    fill(l.patches, near, 17, 2, 0, 2);
     all.push_back(l);
   }
   {
@@ -707,7 +707,7 @@ std::vector<Layout> layouts() {
   }
   {
     Layout l{.name = "suck5", .upgradePads = {0, 1, 2}, .hint = "Sell green, orange and red cubes!"};
-    fill(l.patches, near, kHalfLength - 1, 2, 0, 2);
+    fill(l.patches, near, 17, 2, 0, 2);
     l.patches.push_back({{11, near - 3}, 5, 4, 3, 0, Group::blue});
     all.push_back(l);
   }

@@ -674,9 +674,26 @@ void suckObject::start() {
   gameObject().setTag("bluff");
 }
 
+namespace {
+// Thousands of objects ask for the same two developer keys every frame: they are read once a
+// frame.
+struct DeveloperKeys {
+  const World* world = nullptr;
+  long frame = -1;
+  bool s = false, d = false;
+};
+const DeveloperKeys& developerKeys() {
+  static DeveloperKeys keys;
+  if (keys.world != &World::current() || keys.frame != Time::frameCount())
+    keys = {&World::current(), Time::frameCount(), Input::getKey("s"), Input::getKey("d")};
+  return keys;
+}
+}  // namespace
+
 void suckObject::update() {
-  if (Input::getKey("s")) suckCollider = 1;
-  if (Input::getKey("d")) suckCollider = 0;
+  const DeveloperKeys& keys = developerKeys();
+  if (keys.s) suckCollider = 1;
+  if (keys.d) suckCollider = 0;
   if (suckCollider != 0) pull(transform(), suckCollider, truckOf(player), suckTrigger);
 }
 
