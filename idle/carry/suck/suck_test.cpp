@@ -87,9 +87,10 @@ TEST(SuckTruck, ThreeSuckedObjectsMakeOneStackedItemAndTheFillFollowsTheStack) {
   for (int i = 1; i <= 3; ++i) {
     suckObject& o = l.anObject();
     ASSERT_EQ(o.matColor, 0);
+    Ref<GameObject> sucked = o.gameObject();
     o.transform().setPosition(l.mouth());
     l.t.step(4);
-    EXPECT_TRUE(o.gameObject().isDestroyed() || !o.gameObject().activeInHierarchy()) << i;
+    EXPECT_FALSE(sucked) << i;
     if (i < 3) {
       EXPECT_TRUE(l.truck->greens.empty());
       EXPECT_EQ(l.truck->objCount, 0) << "an empty stack holds no fill";
@@ -162,13 +163,13 @@ TEST(SuckTruck, TheHosePullsByZoneAndAFullTruckFreezesIt) {
   l.t.step();
   o.suckCollider = 6;
   EXPECT_EQ(o.transform().position(), at) << "a full truck pulls nothing";
-  suckObject& m = l.anObject(11);
-  m.transform().setPosition(mouth);
+  Ref<GameObject> m = l.anObject(11).gameObject();
+  m->transform().setPosition(mouth);
   l.t.step(3);
-  EXPECT_TRUE(m.gameObject().activeInHierarchy()) << "nor takes what touches the mouth";
+  EXPECT_TRUE(m && m->activeInHierarchy()) << "nor takes what touches the mouth";
   l.truck->objCount = l.truck->capacity - 1;
-  l.t.step(2);
-  EXPECT_FALSE(m.gameObject().activeInHierarchy());
+  l.t.step(3);
+  EXPECT_FALSE(m);
 }
 
 // Which pad takes which colour, one item per 0.05 s while the truck stands on it.
