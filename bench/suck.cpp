@@ -1,15 +1,16 @@
 // One headless frame of each vacuum truck scene while the truck sweeps its field: the hose
 // zones pull and suck objects, the stack grows and the truck turns at the fences. Per scene the
-// number of suckable objects at the start, the median and the 99th-percentile frame cost. The
-// fullest scene must hold at least 600 suckable objects and stay within 4 ms a frame.
+// number of suckable objects at the start, the median and the 99th-percentile frame cost in
+// processor time. The fullest scene must hold at least 600 suckable objects and stay within
+// 4 ms a frame.
 #include "idle/carry/suck/suck.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,13 @@ constexpr size_t kFewestObjects = 600;
 // Headings of the sweep, turned through in order.
 constexpr vec2 kLegs[] = {{0, 1}, {1, 0.2f}, {0, -1}, {-1, 0.2f}, {0.7f, 0.7f}, {-0.7f, -0.7f}};
 
-using Clock = std::chrono::steady_clock;
+// The frame's cost is this thread's processor time, so a machine busy with other work does not
+// show up as slow frames.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Figures {
   std::string scene;
@@ -52,9 +59,9 @@ void sweep(benchmark::State& state, const std::string& scene) {
       f.objects = t.findComponents<suckObject>().size() + t.findComponents<suckMoney>().size();
       for (int i = 0; i < kFrames; ++i) {
         if (i % kLegFrames == 0) t.holdJoystick(kLegs[(i / kLegFrames) % std::size(kLegs)]);
-        auto start = Clock::now();
+        double start = threadMs();
         t.world().frame(kDt);
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        frames.push_back(threadMs() - start);
       }
     }
     std::sort(frames.begin(), frames.end());
