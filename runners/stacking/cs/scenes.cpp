@@ -46,7 +46,9 @@ constexpr vec3 kCameraLookAt{0, 1, 4};
 constexpr float kStandPast = 14;
 constexpr vec3 kOpeningCameraFrom{0, 2.4f, -5};
 constexpr vec3 kShowcaseAt{0, 1.9f, 0};
-constexpr float kShowcaseSize = 2.2f;
+constexpr float kShowcaseSize = 1.7f;
+// A short shower at each win.
+constexpr kit::ConfettiLook kWinShower{.rate = 30, .speed = 5, .unscaledTime = false, .showerFor = 1.5f};
 
 // The screen, in canvas units from its centre.
 constexpr float kReelY = -21;
@@ -150,7 +152,7 @@ void buildShowcases(World& w, skinParent& screen, float finish) {
     screen.*item.showcase = showcase;
   }
   screen.skinShower = &stand;
-  screen.particle = kit::confetti(w, "particle").at(at + vec3(0, 0.6f, 0));
+  screen.particle = kit::confetti(w, "particle").at(at + vec3(0, 0.6f, 0)).look(kWinShower);
 }
 
 // --- the interface ---
