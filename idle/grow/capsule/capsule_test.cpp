@@ -240,6 +240,12 @@ TEST(CapsuleMachine, MaterialBecomesCapsulesFourUnitsEachAtFiveOrMore) {
   EXPECT_NEAR(inTank.y, 0.08f, 0.05f) << "it lies in the tank and is carried along";
   EXPECT_LT(std::abs(inTank.x), 0.8f);
   EXPECT_LT(std::abs(inTank.z), 0.5f);
+
+  l.t.releaseJoystick();
+  l.machine->collected = 4 * 200 + 1;
+  l.t.seconds(10);
+  EXPECT_EQ(l.machine->collected, 1) << "every capsule is made";
+  EXPECT_EQ(l.capsules(), 6 * 24) << "a full tank spills the rest";
 }
 
 TEST(CapsuleSale, PaysTwoMoneyPerTenUnitsAndClearsTheCapsules) {

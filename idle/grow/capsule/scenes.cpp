@@ -41,6 +41,7 @@ constexpr float kPadsX = 3.3f;
 constexpr float kCapsuleSize = 0.2f;
 constexpr int kHeapRow = 24;  // capsules to a layer of the heap in the tank
 constexpr int kHeapLayers = 6;
+constexpr float kSpillAfter = 0.5f;       // seconds a capsule over a full heap shows
 constexpr vec2 kHeapSpread{0.68f, 0.4f};  // half the heap's extent across and along
 constexpr float kSpawnAbove = 0.2f;       // the spawn point over the tank's top
 // From the spawn point down to the middle of the heap's lowest layer.
@@ -120,7 +121,9 @@ Template chunkTemplate(const ChunkRow& row, const Palette& p, const Template& ar
 
 // A capsule is made at the spawn point over the tank and shows itself at its own place in the
 // heap inside it, which rises a layer with every row of capsules in the machine. It has no body:
-// a tank of a thousand then costs nothing, and the machine throws none of them about.
+// a tank of a thousand then costs nothing, and the machine throws none of them about. Once the
+// heap reaches the tank's top, what comes over it spills away: the capsules are only the
+// machine's look, so none of what it holds is lost.
 Template capsuleTemplate(const Palette& p) {
   // The colours and places take turns, so the game's random draws are left alone.
   auto made = std::make_shared<int>(0);
@@ -130,6 +133,7 @@ Template capsuleTemplate(const Palette& p) {
                     root.setTag("bluff");
                     float angle = static_cast<float>(n) * 2.4f;
                     float r = std::sqrt((static_cast<float>(n % kHeapRow) + 0.5f) / kHeapRow);
+                    if (heap >= kHeapRow * kHeapLayers) destroy(root, kSpillAfter);
                     float level = static_cast<float>(std::min(heap / kHeapRow, kHeapLayers - 1));
                     vec3 place{r * kHeapSpread.x * std::cos(angle), kHeapFloor + level * kCapsuleSize * 0.8f,
                                r * kHeapSpread.y * std::sin(angle)};
