@@ -10,6 +10,7 @@
 #include "bakery/board.h"
 #include "bakery/buildings.h"
 #include "idle/common/walker_testing.h"
+#include "idle/grow/capsule/blade.h"
 #include "platform/core/objects.h"
 #include "platform/physics/collider.h"
 #include "platform/testing/test_world.h"
@@ -30,8 +31,9 @@ std::string caseName(const char* description) {
 // Far from every zone and more than 20 units from the mowing field's middle.
 constexpr vec3 kOpenGround{-1, 0, -9};
 
-const std::set<std::string> kRealKeys = {"money",   "moveSpeed",  "cowHay",      "pigHay",   "chickenHay", "dairyMilk",
-                                         "millHay", "burgerMeat", "burgerFlour", "cakeMilk", "cakeFlour",  "cakeEgg"};
+const std::set<std::string> kRealKeys = {
+    "money",       "moveSpeed", "cowHay",    "pigHay",  "chickenHay",  "dairyMilk", "millHay",      "burgerMeat",
+    "burgerFlour", "cakeMilk",  "cakeFlour", "cakeEgg", "dairyCheese", "millFlour", "burgerBurger", "cake"};
 
 // The farm scene, loaded headless with a preset store. Scene loads are only recorded.
 struct Farm {
@@ -135,19 +137,19 @@ const DeliveryCase kDeliveryCases[] = {
     {"an empty mill takes all", "mill", {{"hayCount", 4}}, {{Good::hay, 0}}, {400}, {4}},
     {"a dairy one short of full takes one",
      "dairy",
-     {{"milkCount", 4}, {"dairyMilk", 950}},
+     {{"milkCount", 4}, {"dairyMilk", 950}, {"dairyFirst", 1}},
      {{Good::milk, 3}},
      {1050},
      {10}},
     {"the burger house takes meat then flour",
      "burger house",
-     {{"meatCount", 5}, {"flourCount", 3}, {"burgerMeat", 800}},
+     {{"meatCount", 5}, {"flourCount", 3}, {"burgerMeat", 800}, {"burgerFirst", 1}},
      {{Good::meat, 3}, {Good::flour, 0}},
      {1000, 300},
      {10, 3}},
     {"the cake house takes milk, flour and egg",
      "cake house",
-     {{"milkCount", 6}, {"flourCount", 2}, {"eggCount", 4}, {"cakeMilk", 500}, {"cakeFlour", 950}},
+     {{"milkCount", 6}, {"flourCount", 2}, {"eggCount", 4}, {"cakeMilk", 500}, {"cakeFlour", 950}, {"cakeFirst", 1}},
      {{Good::milk, 1}, {Good::flour, 1}, {Good::egg, 0}},
      {1000, 1050, 400},
      {10, 10, 4}},
@@ -913,6 +915,238 @@ TEST(BakeryPlay, DeliverHayGetMilk) {
   EXPECT_GT(cow->hay, 190) << "two bales, less what the ticks since used";
   ASSERT_TRUE(f.t.stepUntil([&] { return productsAt(f, "milk product", kMilkSlot1) == 1; }, 15));
   EXPECT_EQ(f.t.store().getInt("cowMilkCount"), 1);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- processing houses ---
+
+constexpr vec3 kCakeSlot1{-16.252f, 0.7f, -16.646f};
+constexpr vec3 kBurgerSlot1{3.96f, 0.577f, -18.5f};
+constexpr vec3 kBurgerSlot8{2.77f, 0.577f, -21.5f};
+constexpr vec3 kCheeseSlot1{4.9f, 0.8f, -8.5f};
+
+template <class H>
+bool barDark(H& h) {
+  auto in = h.inputs();
+  for (auto* segment : h.house(in).bar)
+    if ((*segment)->activeSelf()) return false;
+  return true;
+}
+int pileShown(const bakery::Input& in) {
+  int n = 0;
+  for (auto* o : in.pile) n += (*o)->activeSelf();
+  return n;
+}
+
+TEST(BakeryHouses, TheCakeHouseNeedsEveryInputAndUsesAHundredOfEachPerCake) {
+  Farm f({{"cakeFirst", 1}, {"cakeCount", 0}, {"cakeMilk", 300}, {"cakeFlour", 200}});
+  f.open("cake house");
+  auto& cake = *f.object("cake house").get<bakeryCakeProduction>();
+  f.t.seconds(2);
+  EXPECT_EQ(cake.cakeProduction, 0) << "no egg, no progress";
+  EXPECT_EQ(cake.milk, 300);
+  EXPECT_EQ(cake.flour, 200);
+  EXPECT_EQ(pileShown(cake.inputs()[0]), 3);
+  EXPECT_EQ(pileShown(cake.inputs()[1]), 2);
+  EXPECT_EQ(pileShown(cake.inputs()[2]), 0);
+  EXPECT_EQ(cake.eggNeed, 10);
+  EXPECT_TRUE(barDark(cake));
+
+  cake.eggCount = 1;
+  cake.takeGoods();
+  EXPECT_EQ(f.t.store().getFloat("cakeEgg"), 100);
+  ASSERT_TRUE(f.t.stepUntil([&] { return cake.cakeProduction > 0; }, 0.3f));
+  EXPECT_EQ(cake.cakeProduction, 2) << "the first of 50 ticks";
+  EXPECT_FALSE(barDark(cake));
+  f.t.seconds(9.7f);
+  EXPECT_EQ(cake.cakeProduction, 98);
+  EXPECT_EQ(cake.cakeCount, 0);
+  f.t.seconds(0.2f);
+  EXPECT_EQ(cake.cakeCount, 1);
+  EXPECT_EQ(cake.cakeProduction, 0);
+  EXPECT_EQ(cake.egg, 0);
+  EXPECT_EQ(cake.milk, 200);
+  EXPECT_EQ(cake.flour, 100);
+  EXPECT_EQ(productsAt(f, "cake product", kCakeSlot1), 1);
+  EXPECT_EQ(f.t.store().getInt("cakeCount"), 1);
+  f.t.seconds(1);
+  EXPECT_EQ(cake.cakeProduction, 0) << "out of eggs again";
+  EXPECT_TRUE(barDark(cake));
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+TEST(BakeryHouses, StocksStayWithinNothingAndFifteenHundred) {
+  Farm f({{"dairyFirst", 1}, {"dairyMilk", 1600}});
+  f.open("dairy");
+  auto& dairy = *f.object("dairy").get<bakeryDairy>();
+  EXPECT_EQ(dairy.milk, 1500);
+  dairy.milk = -5;
+  f.t.step();
+  EXPECT_EQ(dairy.milk, 0);
+  dairy.milk = 1500.5f;
+  f.t.step();
+  EXPECT_EQ(dairy.milk, 1500);
+}
+
+// Each hundred belongs to the band it starts, for every input of every house.
+TEST(BakeryHouses, PilesShowTheFullHundredsAtExactHundreds) {
+  for (int units = 1; units <= 8; ++units) {
+    SCOPED_TRACE(units);
+    Farm f({{"dairyFirst", 1}});
+    f.open("dairy");
+    auto& dairy = *f.object("dairy").get<bakeryDairy>();
+    dairy.milkCount = units;
+    dairy.takeMilk();
+    EXPECT_EQ(pileShown(dairy.inputs()[0]), units);
+    EXPECT_EQ(dairy.milkNeed, 10 - units);
+  }
+  Farm f({{"burgerFirst", 1}, {"burgerFlour", 550}, {"burgerMeat", 599.5f}});
+  f.open("burger house");
+  auto& burger = *f.object("burger house").get<bakeryBurgerProduction>();
+  EXPECT_EQ(pileShown(burger.inputs()[0]), 5);
+  EXPECT_EQ(pileShown(burger.inputs()[1]), 5);
+  EXPECT_EQ(burger.flourNeed, 5);
+  EXPECT_EQ(burger.meatNeed, 5);
+}
+
+TEST(BakeryHouses, TheMillsFanStartsWithAProductAndStopsWithoutHay) {
+  Farm f({{"millFirst", 1}, {"millHay", 100}});
+  f.open("mill");
+  auto& mill = *f.object("mill").get<bakeryMillProduction>();
+  auto& fan = *mill.fan->get<defaultBlade>();
+  EXPECT_FALSE(fan.canRotate);
+  ASSERT_TRUE(f.t.stepUntil([&] { return mill.flour > 0; }, 0.3f));
+  EXPECT_TRUE(fan.canRotate);
+  quat before = fan.transform().rotation();
+  f.t.step(6);
+  EXPECT_NEAR(angleBetween(before, fan.transform().rotation()), 180.0f * 6 / 60, 0.5f) << "at its own speed";
+  ASSERT_TRUE(f.t.stepUntil([&] { return mill.flourCount == 1; }, 10.5f));
+  EXPECT_TRUE(fan.canRotate);
+  EXPECT_EQ(productsAt(f, "flour product", {4.645f, 0.56f, 0.235f}), 1);
+  f.t.seconds(0.25f);
+  EXPECT_FALSE(fan.canRotate) << "the first tick without hay stops it";
+  EXPECT_TRUE(barDark(mill));
+  before = fan.transform().rotation();
+  f.t.step(6);
+  EXPECT_EQ(angleBetween(before, fan.transform().rotation()), 0);
+
+  Farm full({{"millFirst", 1}, {"millHay", 1000}, {"millFlourCount", 7}});
+  full.open("mill");
+  auto& fullMill = *full.object("mill").get<bakeryMillProduction>();
+  ASSERT_TRUE(full.t.stepUntil([&] { return fullMill.flourCount == 8; }, 10.5f));
+  full.t.seconds(1);
+  EXPECT_TRUE(fullMill.fan->get<defaultBlade>()->canRotate) << "a full mill with hay left keeps its fan turning";
+  EXPECT_EQ(fullMill.hay, 900);
+}
+
+TEST(BakeryHouses, ProductsStandTurnedOnTheirSlotsFromTheSavedCount) {
+  struct Case {
+    const char* building;
+    const char* firstKey;
+    const char* countKey;
+    const char* product;
+    vec3 slot1, slot3, slot5;
+    vec3 turn;
+  };
+  const Case cases[] = {
+      {"dairy",
+       "dairyFirst",
+       "dairyCheeseCount",
+       "cheese product",
+       kCheeseSlot1,
+       {4.9f, 0.8f, -9.5f},
+       {4.9f, 0.8f, -10.5f},
+       {0, -90, 0}},
+      {"mill",
+       "millFirst",
+       "millFlourCount",
+       "flour product",
+       {4.645f, 0.56f, 0.235f},
+       {4.645f, 0.56f, -1.435f},
+       {3.75f, 0.56f, 0.235f},
+       {-90, 90, 0}},
+      {"burger house",
+       "burgerFirst",
+       "burgerBurgerCount",
+       "burger product",
+       kBurgerSlot1,
+       {3.96f, 0.577f, -20.5f},
+       {2.77f, 0.577f, -18.5f},
+       {0, -90, 0}},
+      {"cake house",
+       "cakeFirst",
+       "cakeCount",
+       "cake product",
+       kCakeSlot1,
+       {-16.252f, 0.7f, -19.414f},
+       {-14.83f, 0.7f, -16.646f},
+       {0, -90, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.building);
+    Farm f({{c.firstKey, 1}, {c.countKey, 5}});
+    f.open(c.building);
+    auto placed = products(f, c.product);
+    ASSERT_EQ(placed.size(), 5u);
+    for (vec3 at : {c.slot1, c.slot3, c.slot5}) EXPECT_EQ(productsAt(f, c.product, at), 1);
+    for (GameObject* o : placed) EXPECT_LT(angleBetween(o->transform().rotation(), euler(c.turn)), 0.01f);
+    for (int outside : {9, -1}) {
+      Farm none({{c.firstKey, 1}, {c.countKey, outside}});
+      none.open(c.building);
+      EXPECT_TRUE(products(none, c.product).empty()) << outside;
+    }
+  }
+  Farm noCount({{"cakeFirst", 1}});
+  noCount.open("cake house");
+  EXPECT_EQ(products(noCount, "cake product").size(), 5u) << "a flag without its count reads five cakes";
+}
+
+TEST(BakeryHouses, TheFirstRunStartsEmpty) {
+  Farm f({{"cakeMilk", 300}, {"cake", 40}, {"cakeCount", 3}});
+  f.open("cake house");
+  auto& cake = *f.object("cake house").get<bakeryCakeProduction>();
+  EXPECT_EQ(f.t.store().getInt("cakeFirst"), 1);
+  EXPECT_EQ(cake.milk, 0);
+  EXPECT_EQ(cake.cakeProduction, 0);
+  EXPECT_EQ(cake.cakeCount, 0);
+  EXPECT_EQ(f.t.store().getFloat("cakeMilk", -1), 0);
+  EXPECT_TRUE(products(f, "cake product").empty());
+}
+
+TEST(BakeryHouses, EightStandingProductsPauseTheHouseUntilOneIsCollected) {
+  Farm f(
+      {{"burgerFirst", 1}, {"burgerMeat", 500}, {"burgerFlour", 500}, {"burgerBurger", 40}, {"burgerBurgerCount", 8}});
+  f.open("burger house");
+  auto& burger = *f.object("burger house").get<bakeryBurgerProduction>();
+  f.t.seconds(2);
+  EXPECT_EQ(burger.meat, 500);
+  EXPECT_EQ(burger.flour, 500);
+  EXPECT_EQ(burger.burgerProduction, 40);
+  for (GameObject* o : products(f, "burger product"))
+    if (glm::distance(o->transform().position(), kBurgerSlot1) < 0.01f) destroy(*o);
+  burger.burgerCount = 7;
+  ASSERT_TRUE(f.t.stepUntil([&] { return burger.burgerProduction > 40; }, 0.25f)) << "collecting one resumes it";
+  EXPECT_EQ(burger.burgerProduction, 42);
+  EXPECT_EQ(burger.meat, 498);
+  ASSERT_TRUE(f.t.stepUntil([&] { return burger.burgerCount == 8; }, 6.5f));
+  EXPECT_EQ(productsAt(f, "burger product", kBurgerSlot1), 0) << "the slot follows the count";
+  EXPECT_EQ(productsAt(f, "burger product", kBurgerSlot8), 2);
+  EXPECT_EQ(burger.meat, 440);
+}
+
+// Walk the milk to the dairy and wait for the cheese on its first slot.
+TEST(BakeryPlay, DeliverMilkGetCheese) {
+  Farm f({{"milkCount", 2}});
+  f.open("dairy");
+  playerBakery& w = *f.walker;
+  vec3 zone = f.object("dairy delivery").transform().position();
+  ASSERT_TRUE(idle::walkTo(f.t, w.transform(), zone, 0.3f, 15));
+  EXPECT_EQ(w.milkCount, 0);
+  auto& dairy = *f.object("dairy").get<bakeryDairy>();
+  EXPECT_GT(dairy.milk, 190);
+  ASSERT_TRUE(f.t.stepUntil([&] { return productsAt(f, "cheese product", kCheeseSlot1) == 1; }, 11));
+  EXPECT_EQ(f.t.store().getInt("dairyCheeseCount"), 1);
+  EXPECT_FLOAT_EQ(dairy.milk, 100);
   EXPECT_EQ(f.t.errors(), 0);
 }
 

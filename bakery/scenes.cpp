@@ -13,6 +13,7 @@
 #include "common/scene_kit.h"
 #include "idle/common/fence.h"
 #include "idle/common/walker_scene.h"
+#include "idle/grow/capsule/blade.h"
 
 using namespace engine;
 using bakery::Good;
@@ -53,6 +54,7 @@ constexpr vec3 kSellAt{-5, 0, -19};
 constexpr vec3 kUpgradeAt{-11.5f, 0, -13};
 constexpr vec3 kZoneSize{3.2f, kZoneHeight, 3.2f};
 constexpr float kSignSpacing = 0.9f;
+constexpr float kFanSpeed = 180;  // degrees a second
 
 // Flat surfaces all lie with their tops at ground level; the higher layer shows where they meet.
 constexpr int kFieldLayer = 1;
@@ -635,6 +637,7 @@ struct HouseLayout {
   Colour colour;
   vec3 delivery;  // local
   vec3 pile;      // first pile, local; later ones follow one row further down
+  Good product;
 };
 const HouseLayout kHouses[] = {
     {"dairy",
@@ -644,7 +647,8 @@ const HouseLayout kHouses[] = {
      {4, 3.2f, 5},
      {0.85f, 0.9f, 1, 1},
      {-3.1f, 0, 4.5f},
-     {-0.9f, 0, -3.3f}},
+     {-0.9f, 0, -3.3f},
+     Good::cheese},
     {"mill",
      "mill",
      "mill delivery",
@@ -652,7 +656,8 @@ const HouseLayout kHouses[] = {
      {3.2f, 4.5f, 3.2f},
      {0.95f, 0.92f, 0.82f, 1},
      {-3.8f, 0, 3.3f},
-     {-1.2f, 0, -2.4f}},
+     {-1.2f, 0, -2.4f},
+     Good::flour},
     {"burger house",
      "burger manager",
      "burger delivery",
@@ -660,7 +665,8 @@ const HouseLayout kHouses[] = {
      {4, 3, 5},
      {0.95f, 0.6f, 0.3f, 1},
      {-4.6f, 0, 3.5f},
-     {-1.2f, 0, 3.3f}},
+     {-1.2f, 0, 3.3f},
+     Good::burger},
     {"cake house",
      "cake manager",
      "cake delivery",
@@ -668,14 +674,16 @@ const HouseLayout kHouses[] = {
      {5, 3, 5},
      {1, 0.72f, 0.82f, 1},
      {5, 0, 4.4f},
-     {-2, 0, -3.1f}},
+     {-2, 0, -3.1f},
+     Good::cake},
 };
 
 template <class House>
-GameObject& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBakery::*field, playerBakery& walker,
-                       const Palette& p) {
+House& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBakery::*field, Template House::*product,
+                  playerBakery& walker, const Palette& p) {
   GameObject& root = w.create(l.name).at(l.at).setTag(l.tag);
   House& house = root.add<House>();
+  house.*product = productTemplate(l.product, p);
   walker.*field = &root;
   MaterialRef walls = kit::material(std::string(l.name) + " walls", l.colour);
   kit::box(root, "house").at({0, l.size.y / 2, 0}).size(l.size).material(walls);
@@ -690,11 +698,27 @@ GameObject& buildHouse(World& w, const HouseLayout& l, Ref<GameObject> playerBak
     buildPile(w, in, l.pile + vec3(0, 0, -1.3f * row), root, p);
     row += 1;
   }
+  auto inputs = house.inputs();
+  buildBar(house.house(inputs).bar, {0, l.size.y * 0.75f, -l.size.z / 2 - 0.1f}, root, p);
   GameObject& delivery = zone(root, std::string(l.name) + " delivery", l.deliveryTag, l.delivery,
                               {2.6f, kZoneHeight, 2.6f}, p.deliveryPad);
   deliverySigns(w, house.inputs(), delivery);
   root.setActive(false);
-  return root;
+  return house;
+}
+
+// The mill's fan: four sails turning flat over its roof while it grinds.
+void buildFan(bakeryMillProduction& mill, const HouseLayout& l, const Palette& p) {
+  GameObject& fan = kit::shape(mill.gameObject(), "fan")
+                        .mesh(Mesh::cylinder)
+                        .at({0, l.size.y + 0.45f, 0})
+                        .size({0.4f, 0.12f, 0.4f})
+                        .material(p.steel3);
+  for (float turn : {0.0f, 90.0f})
+    kit::shape(fan, "sails").at({0, 0.5f, 0}).size({9, 0.4f, 1.2f}).rotated({0, turn, 0}).material(p.white);
+  auto& blade = fan.add<defaultBlade>();
+  blade.rotationSpeed = kFanSpeed;
+  mill.fan = &fan;
 }
 
 void buildBuildings(World& w, playerBakery& walker, const Palette& p) {
@@ -707,10 +731,13 @@ void buildBuildings(World& w, playerBakery& walker, const Palette& p) {
   buildPen<bakeryChickenProduction>(w, kPens[2], &playerBakery::chickenManager,
                                     &bakeryChickenProduction::chickenBuyText, &bakeryChickenProduction::chickenBuyMenu,
                                     &bakeryChickenProduction::eggObj, walker.buyChickenMenu, walker, p);
-  buildHouse<bakeryDairy>(w, kHouses[0], &playerBakery::dairy, walker, p);
-  buildHouse<bakeryMillProduction>(w, kHouses[1], &playerBakery::mill, walker, p);
-  buildHouse<bakeryBurgerProduction>(w, kHouses[2], &playerBakery::burgerManager, walker, p);
-  buildHouse<bakeryCakeProduction>(w, kHouses[3], &playerBakery::cakeManager, walker, p);
+  buildHouse<bakeryDairy>(w, kHouses[0], &playerBakery::dairy, &bakeryDairy::cheese, walker, p);
+  auto& mill =
+      buildHouse<bakeryMillProduction>(w, kHouses[1], &playerBakery::mill, &bakeryMillProduction::flourObj, walker, p);
+  buildFan(mill, kHouses[1], p);
+  buildHouse<bakeryBurgerProduction>(w, kHouses[2], &playerBakery::burgerManager, &bakeryBurgerProduction::burger,
+                                     walker, p);
+  buildHouse<bakeryCakeProduction>(w, kHouses[3], &playerBakery::cakeManager, &bakeryCakeProduction::cake, walker, p);
 
   // The plots the buildings will stand on, in sight while they are locked.
   for (const PenLayout& l : kPens)
