@@ -22,29 +22,55 @@ constexpr float kHeadSize = 0.36f;
 constexpr vec3 kFistAt{0.2f, 0.6f, 0.18f};
 constexpr float kFistSize = 0.14f;
 
-struct Look {
-  const char* name;
-  const char* tag;
-  Colour body;
-  Colour spark;
-};
-const Look kOurs{"ourMinion", "ourMinion", kit::colours::blue, {0.6f, 0.8f, 1, 1}};
-const Look kEnemy{"enemyMinion", "enemyMinion", kit::colours::bad, {1, 0.6f, 0.4f, 1}};
+const crowd::UnitLook kOurs{"ourMinion", "ourMinion", kit::colours::blue, {0.6f, 0.8f, 1, 1}};
+const crowd::UnitLook kEnemy{"enemyMinion", "enemyMinion", kit::colours::bad, {1, 0.6f, 0.4f, 1}};
 
-const Controller& punchAnimation() {
+template <class Unit>
+void buildMinion(GameObject& root, const crowd::UnitLook& look, const MaterialRef& skin, const MaterialRef& head,
+                 const Template& self, const Template& death) {
+  crowd::buildUnitBody(root, look, skin, head);
+  Unit& unit = root.add<Unit>();
+  unit.animWalk = kit::walkController();
+  unit.animPunch = crowd::punchController();
+  unit.destroyPar = death;
+  unit.minion = self;
+}
+
+template <class Unit>
+Template minionTemplate(const crowd::UnitLook& look, Template (*self)()) {
+  MaterialRef skin = crowd::unitBodyMaterial(look);
+  MaterialRef head = crowd::unitHeadMaterial();
+  Template death = crowd::unitDeathEffect(look);
+  return Template{look.name, [&look, skin, head, self, death](GameObject& root) {
+                    buildMinion<Unit>(root, look, skin, head, self(), death);
+                  }};
+}
+
+}  // namespace
+
+namespace crowd {
+
+const UnitLook& ourLook() { return kOurs; }
+const UnitLook& enemyLook() { return kEnemy; }
+
+const Controller& punchController() {
   static const Controller c = makeController("punch", Motion::punch, 1.6f);
   return c;
 }
 
-Template deathEffect(const Look& look) {
+MaterialRef unitBodyMaterial(const UnitLook& look) {
+  return kit::material(std::string(look.name) + " body", look.body);
+}
+
+MaterialRef unitHeadMaterial() { return kit::material("minion head", {0.98f, 0.82f, 0.66f, 1}); }
+
+Template unitDeathEffect(const UnitLook& look) {
   return Template{std::string(look.name) + " death", [spark = look.spark](GameObject& root) {
                     kit::burst(root, spark, 18, kit::BurstLook{3, 0.6f, 0.12f, 0.5f});
                   }};
 }
 
-template <class Unit>
-void buildMinion(GameObject& root, const Look& look, const MaterialRef& skin, const MaterialRef& head,
-                 const Template& self, const Template& death) {
+void buildUnitBody(GameObject& root, const UnitLook& look, const MaterialRef& skin, const MaterialRef& head) {
   World& w = root.world();
   root.setTag(look.tag);
   int layer = Layers::index(look.tag);
@@ -65,27 +91,7 @@ void buildMinion(GameObject& root, const Look& look, const MaterialRef& skin, co
   kit::shape(model, "body").mesh(Mesh::capsule).at(kBodyAt).size(kBodySize).material(skin);
   kit::shape(model, "head").mesh(Mesh::sphere).at(kHeadAt).size(kHeadSize).material(head);
   kit::shape(model, "fist").mesh(Mesh::sphere).at(kFistAt).size(kFistSize).material(head);
-
-  Unit& unit = root.add<Unit>();
-  unit.animWalk = kit::walkController();
-  unit.animPunch = punchAnimation();
-  unit.destroyPar = death;
-  unit.minion = self;
 }
-
-template <class Unit>
-Template minionTemplate(const Look& look, Template (*self)()) {
-  MaterialRef skin = kit::material(std::string(look.name) + " body", look.body);
-  MaterialRef head = kit::material("minion head", {0.98f, 0.82f, 0.66f, 1});
-  Template death = deathEffect(look);
-  return Template{look.name, [&look, skin, head, self, death](GameObject& root) {
-                    buildMinion<Unit>(root, look, skin, head, self(), death);
-                  }};
-}
-
-}  // namespace
-
-namespace crowd {
 
 Template ourMinionTemplate() {
   static const Template t = minionTemplate<minionOfOurs>(kOurs, &ourMinionTemplate);
