@@ -9,8 +9,10 @@
 
 #include "bakery/board.h"
 #include "bakery/buildings.h"
+#include "bakery/pickups.h"
 #include "idle/common/walker_testing.h"
 #include "idle/grow/capsule/blade.h"
+#include "platform/core/animator.h"
 #include "platform/core/objects.h"
 #include "platform/physics/collider.h"
 #include "platform/testing/test_world.h"
@@ -1147,6 +1149,191 @@ TEST(BakeryPlay, DeliverMilkGetCheese) {
   ASSERT_TRUE(f.t.stepUntil([&] { return productsAt(f, "cheese product", kCheeseSlot1) == 1; }, 11));
   EXPECT_EQ(f.t.store().getInt("dairyCheeseCount"), 1);
   EXPECT_FLOAT_EQ(dairy.milk, 100);
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// --- product pickups ---
+
+struct TakeCase {
+  const char* description;
+  Good carried;
+  int count;
+  int capacity;
+  bool canTake;
+  Good product;
+  bool takes;
+};
+const TakeCase kTakeCases[] = {
+    {"nothing carried takes any product", Good::milk, 0, 4, true, Good::cake, true},
+    {"one hay bale attracts no product", Good::hay, 1, 4, true, Good::milk, false},
+    {"a log attracts no product", Good::log, 1, 4, true, Good::egg, false},
+    {"milk attracts milk below the capacity", Good::milk, 3, 4, true, Good::milk, true},
+    {"milk at the capacity attracts none", Good::milk, 4, 4, true, Good::milk, false},
+    {"milk attracts no cheese", Good::milk, 1, 4, true, Good::cheese, false},
+    {"pickups switched off take nothing", Good::milk, 0, 4, false, Good::milk, false},
+    {"a raised capacity takes more", Good::flour, 7, 8, true, Good::flour, true},
+};
+
+TEST(BakeryPickups, MayTakeOneKindUpToTheCapacity) {
+  Farm f;
+  playerBakery& w = *f.walker;
+  for (const TakeCase& c : kTakeCases) {
+    SCOPED_TRACE(c.description);
+    for (const bakery::GoodRow& row : bakery::kGoods) w.count(row.good) = 0;
+    w.count(c.carried) = c.count;
+    w.capacity = c.capacity;
+    w.canTakeGoods = c.canTake;
+    EXPECT_EQ(bakery::mayTake(w, c.product), c.takes);
+  }
+}
+
+// A milk bottle on the first slot reacts to a walker within its squared radius of 11 only.
+TEST(BakeryPickups, TheBottleFliesOnlyWithinItsSquaredRadius) {
+  for (auto [squared, flies] : {std::pair{10.99f, true}, {11.01f, false}}) {
+    SCOPED_TRACE(squared);
+    Farm f({{"cowsFirst", 1}, {"cowMilkCount", 1}});
+    f.open("cowshed");
+    ASSERT_EQ(products(f, "milk product").size(), 1u);
+    GameObject& bottle = *products(f, "milk product")[0];
+    vec3 at = bottle.transform().position();
+    float across = std::sqrt(squared - at.y * at.y);
+    f.walker->transform().setPosition({at.x + across, 0, at.z});
+    f.t.step();
+    EXPECT_EQ(bottle.transform().position() != at, flies);
+    EXPECT_EQ(f.t.errors(), 0);
+  }
+}
+
+// Three bottles touching the walker in one step are all handed over, one unit each, and both
+// sides are stored at once; a contact that persists hands over nothing more.
+TEST(BakeryPickups, EveryBottleInContactMovesOneUnitAndStoresBothCounts) {
+  Farm f({{"cowsFirst", 1}, {"cowMilkCount", 3}});
+  f.open("cowshed");
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  playerBakery& w = *f.walker;
+  f.leave();
+  vec3 at = w.transform().position();
+  for (GameObject* bottle : products(f, "milk product")) bottle->transform().setPosition(at);
+  f.t.step();
+  EXPECT_EQ(w.milkCount, 3);
+  EXPECT_EQ(cow->milkCount, 0);
+  EXPECT_EQ(f.t.store().getInt("milkCount"), 3);
+  EXPECT_EQ(f.t.store().getInt("cowMilkCount"), 0);
+  EXPECT_TRUE(w.canTakeGoods);
+  EXPECT_EQ(f.shownOf(w.stack(Good::milk)), 3);
+  f.t.step(5);
+  EXPECT_EQ(w.milkCount, 3);
+  EXPECT_EQ(cow->milkCount, 0);
+  EXPECT_TRUE(products(f, "milk product").empty());
+  EXPECT_EQ(f.t.errors(), 0);
+}
+
+// Two bottles meet a walker with room for one: one is handed over, the other stays.
+TEST(BakeryPickups, TheCapacityStopsTheHandOverWithinAStep) {
+  Farm f({{"cowsFirst", 1}, {"cowMilkCount", 2}, {"milkCount", 3}});
+  f.open("cowshed");
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  playerBakery& w = *f.walker;
+  w.canTakeGoods = true;
+  f.leave();
+  for (GameObject* bottle : products(f, "milk product")) bottle->transform().setPosition(w.transform().position());
+  f.t.step(3);
+  EXPECT_EQ(w.milkCount, 4);
+  EXPECT_EQ(cow->milkCount, 1);
+  EXPECT_EQ(products(f, "milk product").size(), 1u);
+}
+
+// A cheese stops where it is when the walker picks up another kind, and flies on once it is free.
+TEST(BakeryPickups, AStoppedPickupStaysCollectable) {
+  Farm f({{"dairyFirst", 1}, {"dairyCheeseCount", 1}});
+  f.open("dairy");
+  auto& dairy = *f.object("dairy").get<bakeryDairy>();
+  playerBakery& w = *f.walker;
+  GameObject& cheese = *products(f, "cheese product")[0];
+  vec3 at = cheese.transform().position();
+  w.transform().setPosition({at.x, 0, at.z - 2.5f});
+  f.t.step(3);
+  vec3 flying = cheese.transform().position();
+  ASSERT_NE(flying, at);
+  w.hayCount = 1;
+  f.t.step(10);
+  EXPECT_EQ(cheese.transform().position(), flying);
+  EXPECT_EQ(dairy.cheeseCount, 1);
+  w.hayCount = 0;
+  ASSERT_TRUE(f.t.stepUntil([&] { return w.cheeseCount == 1; }, 2));
+  EXPECT_EQ(dairy.cheeseCount, 0);
+  EXPECT_EQ(f.t.store().getInt("dairyCheeseCount"), 0);
+}
+
+// Bottles placed at once fly at their own speeds from 10 to 15.
+TEST(BakeryPickups, EachBottleDrawsItsOwnSpeed) {
+  Farm f({{"cowsFirst", 1}, {"cowMilkCount", 2}});
+  f.t.world().random().scriptReals({10, 15});
+  f.open("cowshed");
+  f.t.step();
+  std::set<float> speeds;
+  for (auto* bottle : f.t.findComponents<bakeryMilk>()) speeds.insert(bottle->flySpeed);
+  EXPECT_EQ(speeds, (std::set<float>{10, 15}));
+}
+
+// --- the animals ---
+
+// The first cow plays for 6 s, rests for the drawn 2.5 s, plays 6 s, rests the drawn 1 s.
+TEST(BakeryAnimals, TheCowPlaysSixSecondsAndRestsOneToThree) {
+  Farm f({{"cowsFirst", 1}});
+  f.t.world().random().scriptReals({2.5f, 1});
+  f.open("cowshed");
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  auto& animator = *cow->c->get<Animator>();
+  ASSERT_NE(cow->c->get<bakeryCow>(), nullptr);
+  EXPECT_TRUE(animator.enabled());
+  auto secondsUntil = [&](bool on) {
+    int frames = 0;
+    while (animator.enabled() != on && frames < 60 * 20) {
+      f.t.step();
+      ++frames;
+    }
+    return static_cast<float>(frames) / 60;
+  };
+  EXPECT_NEAR(secondsUntil(false), 6, 0.05f);
+  EXPECT_NEAR(secondsUntil(true), 2.5f, 0.05f);
+  EXPECT_NEAR(secondsUntil(false), 6, 0.05f);
+  EXPECT_NEAR(secondsUntil(true), 1, 0.05f);
+  f.t.world().random().clearScript();
+  for (int i = 0; i < 5; ++i) {
+    secondsUntil(false);
+    float rest = secondsUntil(true);
+    EXPECT_GE(rest, 1 - 0.02f);
+    EXPECT_LE(rest, 3 + 0.02f);
+  }
+  EXPECT_NE(f.object("pig").get<bakeryPig>(), nullptr);
+}
+
+// The whole loop from a fresh store but for the open cowshed: mow hay, feed the cow, collect the
+// bottle by walking up to it, sell it.
+TEST(BakeryPlay, MowDeliverCollectSell) {
+  Farm f({{"cowsFirst", 1}});
+  f.open("cowshed");
+  playerBakery& w = *f.walker;
+  auto* cow = f.object("cowshed").getInChildren<bakeryCowProduction>();
+  auto walkTo = [&](vec3 at) { return idle::walkTo(f.t, w.transform(), at, 0.3f, 15); };
+  vec3 middle = f.object("midfield").transform().position();
+  for (float x : {-4.5f, -3.5f}) {
+    ASSERT_TRUE(walkTo(middle + vec3(x, 0, -13)));
+    ASSERT_TRUE(walkTo(middle + vec3(x, 0, 11)));
+  }
+  ASSERT_GE(w.hayCount, 1);
+  ASSERT_TRUE(walkTo(f.object("cowshed delivery").transform().position()));
+  EXPECT_EQ(w.hayCount, 0);
+  ASSERT_TRUE(f.t.stepUntil([&] { return cow->milkCount >= 1; }, 30));
+  ASSERT_TRUE(walkTo(kMilkSlot1 + vec3(1.5f, -kMilkSlot1.y, -1.5f)));
+  ASSERT_TRUE(f.t.stepUntil([&] { return w.milkCount >= 1; }, 2));
+  int milk = w.milkCount;
+  EXPECT_EQ(cow->milkCount, 0);
+  ASSERT_TRUE(walkTo(f.object("sell zone").transform().position()));
+  EXPECT_EQ(w.milkCount, 0);
+  ASSERT_TRUE(f.t.stepUntil([&] { return f.bills() == 0; }, 5));
+  EXPECT_EQ(w.money, 30.0f * static_cast<float>(milk));
   EXPECT_EQ(f.t.errors(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include "bakery/bakery.h"
 #include "bakery/buildings.h"
 #include "bakery/grass.h"
+#include "bakery/pickups.h"
 #include "common/scene_kit.h"
 #include "idle/common/fence.h"
 #include "idle/common/walker_scene.h"
@@ -461,7 +462,10 @@ GameObject& buildAnimal(World& w, const std::string& kind, vec3 at, GameObject& 
     for (float x : {-0.22f, 0.22f})
       for (float z : {-0.42f, 0.42f})
         kit::shape(a, "leg").mesh(Mesh::cube).at({x, 0.14f, z}).size({0.14f, 0.3f, 0.14f}).material(p.black);
+    a.add<Animator>().setController(kit::idleController());
+    a.add<bakeryCow>();
   } else if (kind == "pig") {
+    a.add<bakeryPig>();
     kit::shape(a, "body").mesh(Mesh::sphere).at({0, 0.42f, 0}).size({0.75f, 0.6f, 1.0f}).material(p.pink);
     kit::shape(a, "snout")
         .mesh(Mesh::cylinder)
@@ -562,6 +566,7 @@ Template productTemplate(Good good, const Palette& p) {
             part(bakery::row(good).name, look.body, m.body[i], root);
             if (look.top.size != vec3(0)) part("top", look.top, m.top[i], root);
             root.add<BoxCollider>(vec3(0.7f), vec3(0, 0.35f, 0)).isTrigger = true;
+            bakery::addPickup(root, good);
           }};
 }
 
