@@ -101,12 +101,14 @@ void PhysicsWorld::Impl::removeSolo(ColliderState& s) {
   else
     dynamics.removeCollisionObject(s.solo.get());
   s.solo.reset();
+  s.proxy = nullptr;
 }
 
 // Frees states of destroyed components; their contacts go without an end.
 void PhysicsWorld::Impl::compact() {
   if (!anyDead) return;
   anyDead = false;
+  poseSolos();  // the list points at the states about to go
   // The triggers the last refresh found go on being tested until the next one.
   std::erase_if(soloTriggers, [](const ColliderState* s) { return s->dead; });
   for (auto& s : colliders) std::erase_if(s->pairs, [](const ContactPair& p) { return p.other->dead; });
@@ -165,6 +167,7 @@ void PhysicsWorld::Impl::refresh() {
 // Field changes wait for the step; what queries must see is a move or a coming and going.
 void PhysicsWorld::Impl::syncForQuery() {
   if (changed || !fresh.empty() || !freshBodies.empty() || latestVersion(world) != syncedAt) refresh();
+  poseSolos();
 }
 
 BodyState* PhysicsWorld::Impl::findBody(const GameObject& o) {
@@ -207,16 +210,34 @@ void PhysicsWorld::Impl::placeSolo(ColliderState& s, const btTransform& w) {
   if (!s.solo) return;
   // A move by code is a teleport: it hands no velocity to what it touches.
   if (!s.trigger) vacate(*s.solo);
-  s.solo->setWorldTransform(w);
-  s.solo->setInterpolationWorldTransform(w);
-  if (s.kinematic && bulletMovesBounds) return;
-  // As Bullet's own update of one object's bounds does, from the bounds just found.
   btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   btVector3 lo = s.aabbMin - pad, hi = s.aabbMax + pad;
-  if ((hi - lo).length2() < btScalar(1e12))
-    broadphase.setAabb(s.solo->getBroadphaseHandle(), lo, hi, &dispatcher);
-  else
-    dynamics.updateSingleAabb(s.solo.get());
+  if ((s.kinematic && bulletMovesBounds) || !((hi - lo).length2() < btScalar(1e12))) {
+    s.solo->setWorldTransform(w);
+    s.solo->setInterpolationWorldTransform(w);
+    if (!(s.kinematic && bulletMovesBounds)) dynamics.updateSingleAabb(s.solo.get());
+    return;
+  }
+  // As Bullet's own update of one object's bounds does, from the bounds just found. Contact
+  // tests read the pose kept here; Bullet's copy is written before Bullet reads it.
+  broadphase.setAabb(s.proxy, lo, hi, &dispatcher);
+  if (!s.unposed) {
+    s.unposed = true;
+    unposed.push_back(&s);
+  }
+}
+
+// Poses of solos moved by code since the last call, into their Bullet objects: before a
+// Bullet step, a query or a free. Writing them at every move would cost a step of many
+// moving colliders as much again.
+void PhysicsWorld::Impl::poseSolos() {
+  for (ColliderState* s : unposed) {
+    s->unposed = false;
+    if (!s->solo) continue;
+    s->solo->setWorldTransform(s->world);
+    s->solo->setInterpolationWorldTransform(s->world);
+  }
+  unposed.clear();
 }
 
 void PhysicsWorld::Impl::attachSolo(ColliderState& s, const btTransform& w) {
@@ -242,6 +263,7 @@ void PhysicsWorld::Impl::attachSolo(ColliderState& s, const btTransform& w) {
   else
     dynamics.addRigidBody(static_cast<btRigidBody*>(s.solo.get()), btBroadphaseProxy::StaticFilter,
                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  s.proxy = s.solo->getBroadphaseHandle();
 }
 
 void PhysicsWorld::Impl::setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask) {

@@ -51,6 +51,7 @@ void PhysicsWorld::Impl::fixedStep(float dt) {
   applyForces();
   if (dynamicBefore || anyDynamic()) {
     broadphase.m_deferedcollide = false;
+    poseSolos();
     dynamics.stepSimulation(dt, 0, dt);
   } else {
     broadphase.m_deferedcollide = false;
@@ -70,7 +71,10 @@ void PhysicsWorld::add(ParticleSystem& p) { impl_->particles.emplace_back(&p); }
 
 void PhysicsWorld::physicsStep(World&, float dt) { impl_->fixedStep(dt); }
 
-void PhysicsWorld::syncTransforms() { impl_->refresh(); }
+void PhysicsWorld::syncTransforms() {
+  impl_->refresh();
+  impl_->poseSolos();
+}
 
 void PhysicsWorld::componentChanged() {
   impl_->changed = true;

@@ -95,13 +95,17 @@ struct ContactPair {
   ContactPoint contact;
 };
 
-// What contact tests and the refresh read for every collider comes first, to share cache lines.
+// What contact tests and the refresh read for every collider comes first, to share cache lines:
+// a step that moves thousands of colliders is bound by the memory it touches for each.
 struct ColliderState {
   ColliderState(Collider& c, uint32_t s) : raw(&c), serial(s), order(c.gameObject().creationIndex()), ref(&c) {}
   btTransform world = btTransform::getIdentity();
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-  Collider* raw;                                  // read only while nothing was destroyed since it was last seen live
-  uint32_t serial;                                // registration order
+  Collider* raw;  // read only while nothing was destroyed since it was last seen live
+  TransformVersion version = 0;
+  std::shared_ptr<btCollisionShape> shape;
+  uint32_t serial;  // registration order
+  int layer = 0;
   uint64_t order;                                 // its object's creation order
   const GameObject* object = &raw->gameObject();  // compared, never read: the collider's object stays
   BodyState* body = nullptr;
@@ -112,25 +116,24 @@ struct ColliderState {
   bool convexOnly = false;
   bool badPose = false;
   bool hasGoodPose = false;
-  bool owning = false;  // in the world's list of colliders that keep pairs
-  int layer = 0;
-  unsigned epoch = 0;  // bumped whenever its contacts are dropped silently
-  unsigned seenResets = 0;
-  TransformVersion version = 0;
-  uint64_t groupEpoch = 0;
+  bool owning = false;                      // in the world's list of colliders that keep pairs
+  unsigned epoch = 0;                       // bumped whenever its contacts are dropped silently
+  bool unposed = false;                     // its Bullet object's pose lags behind world (see poseSolos)
   std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
-  std::vector<ContactPair> pairs;
+  btBroadphaseProxy* proxy = nullptr;       // solo's, kept here so a move need not read solo
+  uint64_t groupEpoch = 0;
   ColliderShape key;
   vec3 scale{0};
+  vec3 goodPosition{0};
+  quat goodRotation{1, 0, 0, 0};
+  std::vector<ContactPair> pairs;
+  unsigned seenResets = 0;
   Ref<Collider> ref;
-  std::shared_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::vector<btScalar> meshPoints;
   std::vector<int> meshIndices;
   btTransform local = btTransform::getIdentity();  // in its body's frame
   uint64_t poseStamp = 0;                          // members: when world was last derived from the body
-  vec3 goodPosition{0};
-  quat goodRotation{1, 0, 0, 0};
   unsigned componentRevision = 0;
   bool listenersKnown = false;
   // Its object's behaviours, found again whenever its components change (a free is one).
@@ -224,6 +227,7 @@ struct PhysicsWorld::Impl {
   bool anyDead = false;                      // a collider or body state is waiting to be freed
   bool anyAsleep = true;                     // a dynamic body may sleep: vacated bounds are kept for it
   std::vector<ColliderState*> soloTriggers;  // live triggers with their own object, in registration order
+  std::vector<ColliderState*> unposed;       // solos whose Bullet pose lags behind (poseSolos)
   int contacts = 0;
   // Queries skip the refresh while nothing moved, arrived, showed, hid or went since the last.
   TransformVersion syncedAt = 0;
@@ -243,6 +247,7 @@ struct PhysicsWorld::Impl {
   void drop(ColliderState& s);
   btTransform colliderPose(Transform& t, vec3 center);
   void placeSolo(ColliderState& s, const btTransform& w);
+  void poseSolos();
   void attachSolo(ColliderState& s, const btTransform& w);
   void setLayerBits(btCollisionObject& o, uint32_t layers, uint32_t mask);
   void wakeVacated();
