@@ -7,6 +7,6 @@ jobs=$(nproc 2>/dev/null || echo 4)
 for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset"
+  ctest --preset "$preset" -j "$jobs"
   if [ "$preset" = default ]; then tools/tidy.sh; fi
 done
