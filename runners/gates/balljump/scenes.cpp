@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/balljump/balljump.h"
 #include "runners/gates/common/gate_track.h"
 
@@ -135,7 +136,7 @@ balljumpPlayer& buildRunner(World& w) {
     ball.setActive(i == 0);
     player.*balls[i] = &ball;
   }
-  player.destroyPar = gates::burstEffect("block burst", kit::colours::coin);
+  player.destroyPar = runners::burstEffect("block burst", kit::colours::coin);
   player.winPar = kit::confetti(runner, "winPar").at({0, 1, 1});
   return player;
 }
@@ -144,7 +145,7 @@ void buildTrack(World& w, const Track& track) {
   float endZ = track.finishZ + kTrackAfterFinish;
   vec3 centre{0, 0, (kTrackFromZ + endZ) / 2};
   float length = endZ - kTrackFromZ;
-  gates::trackGround(w, kTrackFromZ, endZ, kTrackWidth, track.ground, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, endZ, kTrackWidth, track.ground, kit::colours::grass);
   kit::zone(w, "ground")
       .tag("ground")
       .at(centre)
@@ -164,7 +165,7 @@ void buildTrack(World& w, const Track& track) {
       gates::valueGate(w, look.tag, {0, p.high ? kHighGateFrom : 0, p.z}, size, look.colour, look.label);
     }
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth, kFinishHeight);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth, kFinishHeight);
 }
 
 void buildInterface(World& w, balljumpPlayer& player) {

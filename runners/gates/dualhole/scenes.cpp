@@ -8,7 +8,7 @@
 #include "common/scene_kit.h"
 #include "platform/physics/physics.h"
 #include "runners/common/runner_scene.h"
-#include "runners/gates/common/gate_track.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/dualhole/dualhole.h"
 
 using namespace engine;
@@ -128,8 +128,9 @@ void buildTrack(World& w, const Track& track) {
       for (int lane = 0; lane < 3; ++lane)
         if (const MoneyKind* kind = kindOf(run.lanes[lane]))
           buildMoney(w, *kind, {laneX[lane], 0, run.z + kRowGap * static_cast<float>(row)});
-  gates::finishLine(w, "Finish", track.finishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, track.finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kit::colours::grass);
+  runners::finishLine(w, "Finish", track.finishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, track.finishZ + kTrackAfterFinish, kTrackWidth, track.ground,
+                       kit::colours::grass);
 }
 
 void buildCamera(World& w, dualholePlayer& player) {

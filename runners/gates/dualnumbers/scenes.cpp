@@ -8,6 +8,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/gates/dualnumbers/dualnumbers.h"
@@ -74,13 +75,13 @@ const Character kCharacters[] = {{"left number", 1, Red, -kNumberX}, {"right num
 GameObject& buildCharacter(World& w, dualnumbersPlayer& player, const Character& c) {
   GameObject& body =
       kit::zone(player.gameObject(), c.name).at({c.x, 0, 0}).size(kCharacterBox).centre({0, kCharacterBox.y / 2, 0});
-  GameObject& figure = gates::puppetFigure(w, body, {0, 0, 0}, kGateKinds[c.colour].colour);
+  GameObject& figure = runners::puppetFigure(w, body, {0, 0, 0}, kGateKinds[c.colour].colour);
   gates::animatePuppet(&figure, kit::walkController());
   auto& n = body.add<dualnumbersNumber>();
   n.type = c.type;
   n.number = kStartNumber;
   n.player = &player.gameObject();
-  n.whitePar = gates::burstEffect("white sparkle", kit::colours::white);
+  n.whitePar = runners::burstEffect("white sparkle", kit::colours::white);
   Ref<GameObject> dualnumbersNumber::*digits[] = {
       &dualnumbersNumber::n0, &dualnumbersNumber::n1, &dualnumbersNumber::n2, &dualnumbersNumber::n3,
       &dualnumbersNumber::n4, &dualnumbersNumber::n5, &dualnumbersNumber::n6, &dualnumbersNumber::n7,
@@ -121,14 +122,14 @@ void buildTrack(World& w) {
     buildGate(w, row.right, kLaneX, row.z);
   }
   for (const Obstacle& o : kObstacles) {
-    GameObject& block = gates::labelledBlock(w, "trigger 4", {0, 0, o.z}, kObstacleSize, kit::colours::wall, "");
+    GameObject& block = runners::labelledBlock(w, "trigger 4", {0, 0, o.z}, kObstacleSize, kit::colours::wall, "");
     auto& obstacle = block.add<dualnumbersObstacle>();
     obstacle.number = o.number;
     obstacle.text = block.getInChildren<TextMesh>(true);
   }
-  gates::finishLine(w, "Finish", kFinishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, {0.9f, 0.88f, 0.84f, 1},
-                     kit::colours::grass);
+  runners::finishLine(w, "Finish", kFinishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, {0.9f, 0.88f, 0.84f, 1},
+                       kit::colours::grass);
 }
 
 void buildInterface(World& w, dualnumbersPlayer& player) {

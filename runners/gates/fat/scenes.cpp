@@ -6,8 +6,8 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/fat_gate.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/gates/fat/fat.h"
 
 using namespace engine;
@@ -128,9 +128,9 @@ fatPlayer& buildFrog(World& w, const Palette& c) {
   }
 
   player.tongue = tongueTemplate(c);
-  player.yummyPar = gates::burstEffect("yummy", kit::colours::coin);
-  player.goodPar = gates::burstEffect("good gate", kit::colours::good);
-  player.badPar = gates::burstEffect("bad gate", kit::colours::bad);
+  player.yummyPar = runners::burstEffect("yummy", kit::colours::coin);
+  player.goodPar = runners::burstEffect("good gate", kit::colours::good);
+  player.badPar = runners::burstEffect("bad gate", kit::colours::bad);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 1.5f, 1});
   return player;
 }
@@ -144,7 +144,7 @@ void buildTable(World& w, const TableSpot& spot, fatPlayer& player, const Palett
   fatTable& table = root.add<fatTable>();
   table.value = spot.value;
   table.player = &player.gameObject();
-  table.tonguePar = gates::burstEffect("lick", c.tongue->colour, 10);
+  table.tonguePar = runners::burstEffect("lick", c.tongue->colour, 10);
   kit::shape(root, "pedestal")
       .mesh(Mesh::cylinder)
       .at({0, -kTableDepth / 2, 0})
@@ -200,10 +200,10 @@ void buildTrack(World& w, const Track& track, fatPlayer& player, const Palette& 
     for (auto [kind, x] : {std::pair{row.left, -kLaneX}, std::pair{row.right, kLaneX}})
       if (kind != NoGate) gates::fatGateObject(w, kGateKinds[kind], {x, 0, row.z}, kGateSize);
   for (const TableSpot& spot : track.tables) buildTable(w, spot, player, c);
-  gates::finishLine(w, "finish line", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish line", track.finishZ, kTrackWidth);
   buildBlocks(w, track.finishZ);
   float endZ = track.finishZ + kFirstBlockAfterFinish + kBlockGap * kBlocks + kTrackAfterBlocks;
-  gates::trackGround(w, kTrackFromZ, endZ, kTrackWidth, track.ground, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, endZ, kTrackWidth, track.ground, kit::colours::grass);
 }
 
 void buildInterface(World& w, fatPlayer& player) {

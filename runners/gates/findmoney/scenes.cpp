@@ -5,7 +5,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
-#include "runners/gates/common/gate_track.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/findmoney/findmoney.h"
 
 using namespace engine;
@@ -146,7 +146,7 @@ void buildStation(World& w, GameObject& ui, const Station& s, findmoneyPlayer& p
 findmoneyPlayer& buildRunner(World& w, const Palette& c) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   findmoneyPlayer& player = runner.add<findmoneyPlayer>();
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::player);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::player);
   player.animIdle = makeController("idle", Motion::idle);
   player.animWalk = makeController("walk", Motion::walk);
   Ref<GameObject> findmoneyPlayer::*pile[kPile] = {&findmoneyPlayer::m,   &findmoneyPlayer::m2,  &findmoneyPlayer::m3,
@@ -184,10 +184,10 @@ void buildFindmoney(World& w) {
   Palette c;
   kit::sun(w);
   for (const Obstacle& o : kObstacles)
-    gates::labelledBlock(w, "obstacle", {o.side == 'L' ? -kObstacleX : kObstacleX, 0, o.z}, kObstacleSize,
-                         kit::colours::bad, "-3");
-  gates::finishLine(w, "finish", kFinishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, kTrackColour, kit::colours::grass);
+    runners::labelledBlock(w, "obstacle", {o.side == 'L' ? -kObstacleX : kObstacleX, 0, o.z}, kObstacleSize,
+                           kit::colours::bad, "-3");
+  runners::finishLine(w, "finish", kFinishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, kTrackColour, kit::colours::grass);
   findmoneyPlayer& player = buildRunner(w, c);
   kit::camera(w).at(kCameraAt).lookAt(kCameraLooksAt).follow(player.gameObject());
   GameObject& ui = kit::canvas(w);

@@ -5,6 +5,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/flower/flower.h"
 
@@ -129,8 +130,8 @@ flowerPlayer& buildRunner(World& w, const Palette& c) {
       .material(c.pot);
   kit::shape(runner, "soil").mesh(Mesh::cylinder).at({0, kPotTop, 0}).size({0.62f, 0.02f, 0.62f}).material(c.soil);
   buildStages(w, runner, player, c);
-  player.waterParticle = gates::burstEffect("water splash", kit::colours::water);
-  player.scissorsParticle = gates::burstEffect("cut leaves", c.leaf->colour);
+  player.waterParticle = runners::burstEffect("water splash", kit::colours::water);
+  player.scissorsParticle = runners::burstEffect("cut leaves", c.leaf->colour);
   player.winParticle = kit::confetti(runner, "winParticle").at({0, 1, 0.5f});
   return player;
 }
@@ -138,8 +139,8 @@ flowerPlayer& buildRunner(World& w, const Palette& c) {
 void buildTrack(World& w, const Track& track) {
   float lastRowZ = gates::laneRows(w, track.rows, track.firstRowZ, track.rowGap, kLaneX, kGateSize);
   float finishZ = lastRowZ + kFinishAfterRows;
-  gates::finishLine(w, "finish", finishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kit::colours::grass);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kit::colours::grass);
 }
 
 void buildInterface(World& w, flowerPlayer& player) {

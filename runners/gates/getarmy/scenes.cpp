@@ -5,6 +5,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/getarmy/getarmy.h"
 
@@ -141,9 +142,9 @@ getarmyPlayer& buildRunner(World& w, const Track& track) {
   getarmyPlayer& player = runner.add<getarmyPlayer>();
   player.speed = track.speed;
   buildVehicles(w, runner, player);
-  player.goodPar = gates::burstEffect("good burst", kit::colours::good);
-  player.badPar = gates::burstEffect("bad burst", kit::colours::bad);
-  player.whitePar = gates::burstEffect("white burst", kit::colours::white, 12);
+  player.goodPar = runners::burstEffect("good burst", kit::colours::good);
+  player.badPar = runners::burstEffect("bad burst", kit::colours::bad);
+  player.whitePar = runners::burstEffect("white burst", kit::colours::white, 12);
   player.winPar = kit::confetti(runner, "winPar").at({0, 1.5f, 1});
   return player;
 }
@@ -151,8 +152,8 @@ getarmyPlayer& buildRunner(World& w, const Track& track) {
 void buildTrack(World& w, const Track& track) {
   float lastRowZ = gates::laneRows(w, track.rows, track.firstRowZ, track.rowGap, kLaneX, kGateSize);
   float finishZ = lastRowZ + kFinishAfterRows;
-  gates::finishLine(w, "Finish", finishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kSand);
+  runners::finishLine(w, "Finish", finishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kSand);
 }
 
 void buildArmy(World& w, const Track& track) {

@@ -9,6 +9,7 @@
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/collider.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/gates/giant/giant.h"
@@ -83,7 +84,7 @@ GameObject& buildOpponent(World& w, vec3 at, const Template& defeat, const Contr
   auto& o = root.add<giantOpponent>();
   o.destroyPar = defeat;
   o.animPunch = punch;
-  o.puppet = &gates::puppetFigure(w, root, vec3(0), kOpponentShirt);
+  o.puppet = &runners::puppetFigure(w, root, vec3(0), kOpponentShirt);
   gates::animatePuppet(o.puppet, kit::idleController());
   return root;
 }
@@ -109,7 +110,7 @@ void buildZone(World& w, float z, int opCount, const Template& defeat, const Con
 }
 
 void buildTrack(World& w, const Track& track, const Controller& punch) {
-  Template defeat = gates::burstEffect("destroyPar", kOpponentShirt);
+  Template defeat = runners::burstEffect("destroyPar", kOpponentShirt);
   float z = kFirstStepZ;
   for (const Step& step : track.steps) {
     if (step.opCount > 0) {
@@ -126,9 +127,9 @@ void buildTrack(World& w, const Track& track, const Controller& punch) {
     z += kStepGap;
   }
   float finishZ = z - kStepGap + kFinishAfterSteps;
-  gates::finishLine(w, "finish", finishZ, kTrackWidth, 5);
-  gates::TrackGround ground =
-      gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, track.land);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth, 5);
+  runners::TrackGround ground =
+      runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, track.land);
   // The opponents walk over the track and the land beside it alike.
   ground.track.add<NavSurface>();
   ground.land.add<NavSurface>();
@@ -137,7 +138,7 @@ void buildTrack(World& w, const Track& track, const Controller& punch) {
 playerGiant& buildGiant(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   playerGiant& giant = runner.add<playerGiant>();
-  GameObject& figure = gates::puppetFigure(w, runner, vec3(0), kGiantShirt);
+  GameObject& figure = runners::puppetFigure(w, runner, vec3(0), kGiantShirt);
   figure.transform().setLocalScale(vec3(kGiantFigure));
   giant.puppet = &figure;
   giant.bodyPart = &figure.transform().find("body")->gameObject();
@@ -146,7 +147,7 @@ playerGiant& buildGiant(World& w) {
   giant.animWalk = kit::walkController();
   giant.animPunch = makeController("punch", Motion::punch);
   giant.animDance = makeController("dance", Motion::dance);
-  giant.greenPar = gates::burstEffect("greenPar", kit::colours::good);
+  giant.greenPar = runners::burstEffect("greenPar", kit::colours::good);
   giant.bubHaha = bubbleTemplate("bubHaha", "HA HA!");
   giant.bubNo = bubbleTemplate("bubNo", "NO!");
   giant.bubNoOne = bubbleTemplate("bubNoOne", "NO ONE?");

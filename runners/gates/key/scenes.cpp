@@ -6,7 +6,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
-#include "runners/gates/common/gate_track.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/key/key.h"
 
 using namespace engine;
@@ -190,21 +190,21 @@ void buildTrack(World& w, const Track& track) {
       kit::billboard(key, "picture").sprite("key").at({0, kPickupSize.y / 2, 0}).size(kPickupPicture);
     } else if (p.kind == Obstacle) {
       float x = p.lane == 'L' ? -kObstacleX : kObstacleX;
-      gates::labelledBlock(w, "obstacle", {x, 0, p.z}, kObstacleSize, kit::colours::bad, "-3");
+      runners::labelledBlock(w, "obstacle", {x, 0, p.z}, kObstacleSize, kit::colours::bad, "-3");
     } else {
       buildDoor(w, p.z, p.locks, wood, post);
     }
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
   float doorZ = track.finishZ + kFinishDoorAfterLine;
   buildFinishDoor(w, doorZ, wood);
-  gates::trackGround(w, kTrackFromZ, doorZ + kTrackAfterFinishDoor, kTrackWidth, track.ground, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, doorZ + kTrackAfterFinishDoor, kTrackWidth, track.ground, kit::colours::grass);
 }
 
 keyPlayer& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   keyPlayer& player = runner.add<keyPlayer>();
-  gates::puppetFigure(w, runner, vec3(0), kit::colours::player);
+  runners::puppetFigure(w, runner, vec3(0), kit::colours::player);
   Ref<GameObject> keyPlayer::*pile[] = {&keyPlayer::k,   &keyPlayer::k2,  &keyPlayer::k3,  &keyPlayer::k4,
                                         &keyPlayer::k5,  &keyPlayer::k6,  &keyPlayer::k7,  &keyPlayer::k8,
                                         &keyPlayer::k9,  &keyPlayer::k10, &keyPlayer::k11, &keyPlayer::k12,
@@ -216,7 +216,7 @@ keyPlayer& buildRunner(World& w) {
     if (i > 0) key.hidden();
     player.*pile[i] = key.object();
   }
-  player.keyPar = gates::burstEffect("key sparkle", kit::colours::coin);
+  player.keyPar = runners::burstEffect("key sparkle", kit::colours::coin);
   player.keyPrefab = flyingKey("flying key", false);
   player.keyPrefabFinish = flyingKey("flying finish key", true);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 2, 1});

@@ -7,8 +7,8 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/fat_gate.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/gates/ladder/ladder.h"
 
 using namespace engine;
@@ -136,8 +136,8 @@ ladderPlayer& buildRunner(World& w, const Palette& c) {
     player.ladders.push_back(section);
   }
 
-  player.goodPar = gates::burstEffect("good gate", kit::colours::good);
-  player.badPar = gates::burstEffect("bad gate", kit::colours::bad);
+  player.goodPar = runners::burstEffect("good gate", kit::colours::good);
+  player.badPar = runners::burstEffect("bad gate", kit::colours::bad);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 1, 1});
   player.lprefab = leftLadder(5, c);
   player.lprefab2 = leftLadder(10, c);
@@ -205,9 +205,9 @@ void buildTrack(World& w, const Palette& c) {
         break;
     }
   }
-  gates::finishLine(w, "Finish", kFinishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, kit::colours::track,
-                     kit::colours::grass);
+  runners::finishLine(w, "Finish", kFinishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, kit::colours::track,
+                       kit::colours::grass);
 }
 
 void buildInterface(World& w, ladderPlayer& player) {

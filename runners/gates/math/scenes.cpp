@@ -5,6 +5,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/math/math.h"
 
@@ -71,9 +72,9 @@ float buildTrack(World& w, const Track& track) {
     z += kRowGap;
   }
   float finishZ = z - kRowGap + kFinishAfterRows;
-  gates::finishLine(w, "finish", finishZ, kTrackWidth, 3, kTrackTop);
-  gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kit::colours::grass,
-                     kTrackTop);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth, 3, kTrackTop);
+  runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, track.ground, kit::colours::grass,
+                       kTrackTop);
   return finishZ;
 }
 
@@ -81,12 +82,12 @@ mathPlayer& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   runner.at({0, kTrackTop, 0});
   mathPlayer& player = runner.add<mathPlayer>();
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::orange);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::orange);
   player.animIdle = makeController("idle", Motion::idle);
   player.animWalk = makeController("walk", Motion::walk);
   player.cubePrefab = gates::columnCube<mathCubePlayer>(kCubes);
-  player.greenPar = gates::burstEffect("greenPar", kit::colours::good);
-  player.redPar = gates::burstEffect("redPar", kit::colours::bad);
+  player.greenPar = runners::burstEffect("greenPar", kit::colours::good);
+  player.redPar = runners::burstEffect("redPar", kit::colours::bad);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 2, 1});
   return player;
 }

@@ -7,7 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
-#include "runners/gates/common/gate_track.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/mergecars/mergecars.h"
 
 using namespace engine;
@@ -116,7 +116,7 @@ mergecarsPlayer& buildRunner(World& w) {
   // Tier 4 is cPrefab5 onwards; cPrefab4 is a tier-4 car that no tier uses.
   const int tiers[] = {1, 2, 3, 4, 4, 5, 6};
   for (size_t i = 0; i < std::size(prefabs); ++i) player.*prefabs[i] = carTemplate(tiers[i]);
-  player.whitePar = gates::burstEffect("white sparkle", kit::colours::white);
+  player.whitePar = runners::burstEffect("white sparkle", kit::colours::white);
   player.winPar = kit::winConfetti(runner, "winPar").at({0, 1, 2});
   return player;
 }
@@ -129,7 +129,7 @@ GameObject& pickup(kit::Where where, int tier, vec3 at) {
 }
 
 void block(World& w, const Piece& piece) {
-  GameObject& b = gates::labelledBlock(w, "trigger", {piece.x, 0, piece.z}, kBlockSize, {0.45f, 0.5f, 0.62f, 1}, "");
+  GameObject& b = runners::labelledBlock(w, "trigger", {piece.x, 0, piece.z}, kBlockSize, {0.45f, 0.5f, 0.62f, 1}, "");
   auto& platform = b.add<mergecarsPlatform>();
   platform.hp = piece.value;
   platform.text = b.getInChildren<TextMesh>(true);
@@ -160,9 +160,9 @@ void buildTrack(World& w) {
     if (p.kind == Block) block(w, p);
     if (p.kind == Barrier) barrier(w, p);
   }
-  gates::finishLine(w, "Finish", kFinishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, {0.85f, 0.86f, 0.9f, 1},
-                     kit::colours::grass);
+  runners::finishLine(w, "Finish", kFinishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, kFinishZ + kTrackAfterFinish, kTrackWidth, {0.85f, 0.86f, 0.9f, 1},
+                       kit::colours::grass);
 }
 
 void buildInterface(World& w, mergecarsPlayer& player) {

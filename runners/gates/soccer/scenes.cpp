@@ -220,19 +220,19 @@ void buildRaceLane(World& w) {
       float x = kLaneX + (p.half == 'L' ? -kHalfX : kHalfX);
       gates::valueGate(w, "good", {x, 0, p.z}, kGoodSize, kit::colours::good, "+1");
     } else {
-      GameObject& cube = gates::labelledBlock(w, "bad", {kLaneX, 0, p.z}, kCubeSize, kCube, str(p.hp));
+      GameObject& cube = runners::labelledBlock(w, "bad", {kLaneX, 0, p.z}, kCubeSize, kCube, str(p.hp));
       auto& c = cube.add<soccerCube>();
       c.hp = p.hp;
       c.text = cube.getInChildren<TextMesh>(true);
     }
   }
-  GameObject& finish = gates::finishLine(w, "finish", kFinishZ, kLaneWidth);
+  GameObject& finish = runners::finishLine(w, "finish", kFinishZ, kLaneWidth);
   finish.transform().setPosition({kLaneX, 0, kFinishZ});
 }
 
 soccerRace& buildRacer(World& w, const BallLook& look) {
   GameObject& racer = runners::runnerObject(w, kRacerBox, "racer").setTag("racer").at({kLaneX, 0, 0});
-  gates::puppetFigure(w, racer, vec3(0), kit::colours::player);
+  runners::puppetFigure(w, racer, vec3(0), kit::colours::player);
   auto& race = racer.add<soccerRace>();
   Ref<GameObject> soccerRace::*stock[] = {&soccerRace::b1, &soccerRace::b2, &soccerRace::b3, &soccerRace::b4,
                                           &soccerRace::b5, &soccerRace::b6, &soccerRace::b7, &soccerRace::b8};

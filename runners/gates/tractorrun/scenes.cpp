@@ -8,7 +8,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/gates/tractorrun/tractorrun.h"
 
 using namespace engine;
@@ -157,16 +156,16 @@ void buildTrack(World& w, const Track& track, GameObject& tractor) {
       buildHayRow(w, p);
     } else if (p.kind == Obstacle) {
       float x = p.lane == 'L' ? -kObstacleX : kObstacleX;
-      gates::labelledBlock(w, "obstacle", {x, 0, p.z}, kObstacleSize, kit::colours::bad, "-3");
+      runners::labelledBlock(w, "obstacle", {x, 0, p.z}, kObstacleSize, kit::colours::bad, "-3");
     } else {
       buildAnimal(w, p, animals++, tractor, straw);
     }
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
   float coinsFrom = track.finishZ + kCoinsAfterLine;
   buildCoins(w, coinsFrom);
   float end = coinsFrom + kCoinGap * kCoins + kTrackAfterCoins;
-  gates::trackGround(w, kTrackFromZ, end, kTrackWidth, track.ground, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, end, kTrackWidth, track.ground, kit::colours::grass);
 }
 
 Template flyingBale() {

@@ -7,6 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/gates/vote/vote.h"
@@ -118,9 +119,9 @@ void buildTrack(World& w, const Track& track) {
     z += kRowGap;
   }
   float finishZ = z - kRowGap + kFinishAfterRows;
-  gates::finishLine(w, "finish", finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth);
   float toZ = finishZ + kTrackAfterFinish;
-  gates::trackGround(w, kTrackFromZ, toZ, kTrackWidth, track.ground, track.land);
+  runners::trackGround(w, kTrackFromZ, toZ, kTrackWidth, track.ground, track.land);
   kit::ground(w, "rival track")
       .at({kRivalStripX, 0, (kTrackFromZ + toZ) / 2})
       .size({kRivalStripWidth, toZ - kTrackFromZ})
@@ -137,7 +138,7 @@ GameObject& crownOver(World& w, GameObject& figure, const char* name) {
 playerVote& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   playerVote& player = runner.add<playerVote>();
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::player);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::player);
   player.animWalk = kit::walkController();
   player.animDance = makeController("dance", Motion::dance);
   player.animLost = makeController("lost", Motion::fall);
@@ -151,7 +152,7 @@ void buildRival(World& w, playerVote& player) {
   rival.setTag("rival");
   rival.at(kRivalStart);
   auto& o = rival.add<voteOpponent>();
-  o.puppet = &gates::puppetFigure(w, rival, vec3(0), kRivalShirt);
+  o.puppet = &runners::puppetFigure(w, rival, vec3(0), kRivalShirt);
   gates::animatePuppet(o.puppet, kit::walkController());
   o.animDance = player.animDance;
   o.animLost = player.animLost;

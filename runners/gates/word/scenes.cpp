@@ -7,6 +7,7 @@
 
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/word/word.h"
 
@@ -73,9 +74,9 @@ void buildTrack(World& w, const Word& word) {
     z += kRowGap;
   }
   float finishZ = z - kRowGap + kFinishAfterRows;
-  gates::finishLine(w, "finish", finishZ, kTrackWidth, 3, kTrackTop);
-  gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, word.ground, kit::colours::grass,
-                     kTrackTop);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth, 3, kTrackTop);
+  runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, word.ground, kit::colours::grass,
+                       kTrackTop);
 }
 
 wordPlayer& buildRunner(World& w, const Word& word) {
@@ -88,7 +89,7 @@ wordPlayer& buildRunner(World& w, const Word& word) {
                                         &wordPlayer::s5, &wordPlayer::s6,  &wordPlayer::s7, &wordPlayer::s8,
                                         &wordPlayer::s9, &wordPlayer::s10, &wordPlayer::s11};
   for (size_t i = 0; i < letters.size() && i < std::size(targets); ++i) player.*targets[i] = letters.substr(i, 1);
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::player);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::player);
   player.animIdle = makeController("idle", Motion::idle);
   player.animWalk = makeController("walk", Motion::walk);
   // Some scenes colour the column their own way.

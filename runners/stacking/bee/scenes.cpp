@@ -9,7 +9,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/bee/bee.h"
 
 using namespace engine;
@@ -170,9 +169,9 @@ void buildFieldRow(World& w, float z, const Palette& c) {
 void buildTrack(World& w, const Track& track, const Palette& c) {
   float fieldStart = track.finishZ + kFirstFieldRowAfter;
   float fieldEnd = fieldStart + kFieldRowGap * static_cast<float>(kFieldRows - 1);
-  gates::trackGround(w, -kTrackBehind, fieldEnd + kTrackPast, kTrackWidth, {0.85f, 0.78f, 0.55f, 1}, track.land);
+  runners::trackGround(w, -kTrackBehind, fieldEnd + kTrackPast, kTrackWidth, {0.85f, 0.78f, 0.55f, 1}, track.land);
   for (const Item& item : track.items) buildItem(w, item, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
   for (int i = 0; i < kFieldRows; ++i) buildFieldRow(w, fieldStart + kFieldRowGap * static_cast<float>(i), c);
 }
 

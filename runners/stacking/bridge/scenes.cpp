@@ -207,7 +207,7 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
     gates::valueGate(w, std::string(plateTag(zone.colour)) + "Zone", {0, 0, zone.z}, {kTrackWidth, 2.6f, 0.2f},
                      gateColour(zone.colour), "");
   for (float z : track.gaps) buildGap(w, z, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the interface ---

@@ -7,7 +7,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/burger/burger.h"
 
 using namespace engine;
@@ -149,7 +148,7 @@ burgerPlayer& buildRunner(World& w, const Palette& c) {
   player.greens = layer<burgerGreens>("greens", kPattyDiameter * 1.12f, 0.08f, c.greens);
   player.tomato = layer<burgerTomato>("tomato", kPattyDiameter * 0.85f, 0.1f, c.tomato);
   player.burgerHead = bunTop(c);
-  player.obstaclePar = gates::burstEffect("obstaclePar", kit::colours::bad);
+  player.obstaclePar = runners::burstEffect("obstaclePar", kit::colours::bad);
 
   kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt).follow(runner);
   player.winPar = kit::winConfetti(runner, "winPar").at(kConfettiAt);
@@ -190,9 +189,9 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   for (const Item& item : track.items) buildItem(w, item, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the interface ---

@@ -8,7 +8,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/clothes/clothes.h"
 
 using namespace engine;
@@ -85,7 +84,7 @@ playerClothes& buildRunner(World& w, const Palette& c) {
   player.blue = c.blue;
   player.pink = c.pink;
   player.currentMat = c.green;
-  GameObject& figure = gates::puppetFigure(w, runner, {0, 0, 0}, kit::colours::white);
+  GameObject& figure = runners::puppetFigure(w, runner, {0, 0, 0}, kit::colours::white);
   figure.get<Animator>()->setController(kit::walkController());
   for (size_t i = 0; i < player.c.size(); ++i)
     player.c[i] = kit::shape(runner, "c" + str(static_cast<int>(i) + 1))
@@ -112,19 +111,19 @@ void buildPickup(World& w, vec3 at, int code, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   float z = track.firstZ;
   for (const char* row : track.rows) {
     for (int lane = 0; lane < 3; ++lane) {
       vec3 at{kLaneX * static_cast<float>(lane - 1), 0, z};
       if (row[lane] == 'X')
-        gates::labelledBlock(w, "obstacle", at, kObstacleSize, kit::colours::bad, "-4");
+        runners::labelledBlock(w, "obstacle", at, kObstacleSize, kit::colours::bad, "-4");
       else if (int code = colourCode(row[lane]))
         buildPickup(w, at, code, c);
     }
     z += kRowGap;
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the ironing finale ---
@@ -138,7 +137,7 @@ clothesIron& buildIron(World& w, playerClothes& player, const Palette& c) {
   kit::shape(iron, "nose").mesh(Mesh::cylinder).at({0, 0.12f, 0.55f}).size({0.8f, 0.1f, 0.4f}).material(c.steel);
   kit::shape(iron, "body").at({0, 0.4f, -0.05f}).size({0.6f, 0.35f, 0.8f}).material(c.handle);
   kit::shape(iron, "handle").at({0, 0.75f, 0}).size({0.14f, 0.14f, 0.7f}).material(c.handle);
-  behaviour.steamPar = gates::burstEffect("steamPar", kit::colours::white, 30);
+  behaviour.steamPar = runners::burstEffect("steamPar", kit::colours::white, 30);
   player.iron = &iron;
   player.cam2 = kit::camera(w)
                     .at(iron.transform().position() + kIronCameraAt)
@@ -165,7 +164,7 @@ void buildBoard(World& w, const Track& track, const Palette& c) {
       }
     z += kSpotGap;
   }
-  gates::finishLine(w, "finish", end, kBoardWidth);
+  runners::finishLine(w, "finish", end, kBoardWidth);
 }
 
 // --- the interface ---

@@ -9,7 +9,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/cs/cs.h"
 
 using namespace engine;
@@ -101,7 +100,7 @@ float finishZ(const Track& track) {
 csPlayer& buildRunner(World& w, float finish) {
   GameObject& runner = runners::runnerObject(w, kPlayerBox);
   csPlayer& player = runner.add<csPlayer>();
-  gates::puppetFigure(w, runner, {0, 0, 0}, {0.35f, 0.45f, 0.3f, 1});
+  runners::puppetFigure(w, runner, {0, 0, 0}, {0.35f, 0.45f, 0.3f, 1});
   player.animIdle = kit::idleController();
   player.animWalk = kit::walkController();
   player.cam1 = kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt);
@@ -116,7 +115,7 @@ csPlayer& buildRunner(World& w, float finish) {
 
 void buildTrack(World& w, const Track& track) {
   float finish = finishZ(track);
-  gates::trackGround(w, -kTrackBehind, finish + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, finish + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   float z = kFirstRowZ;
   for (const char* row : track.rows) {
     for (int lane = 0; lane < 3; ++lane) {
@@ -129,7 +128,7 @@ void buildTrack(World& w, const Track& track) {
     }
     z += kRowGap;
   }
-  gates::finishLine(w, "finish", finish, kTrackWidth);
+  runners::finishLine(w, "finish", finish, kTrackWidth);
 }
 
 // The showcase stand: a turning pedestal with one hidden picture of each item on it.

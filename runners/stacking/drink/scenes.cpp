@@ -97,7 +97,7 @@ playerDrink& buildRunner(World& w, const Palette& c) {
 
 void buildTrack(World& w, const Track& track) {
   float finishZ = track.finishZ;
-  gates::trackGround(w, -kTrackBehind, finishZ + kTrackPast, kTrackWidth, kit::colours::track, kLand);
+  runners::trackGround(w, -kTrackBehind, finishZ + kTrackPast, kTrackWidth, kit::colours::track, kLand);
   float z = track.firstRowZ;
   for (Row row : track.rows) {
     bool leftGood = row != Row::goodRight;
@@ -112,7 +112,7 @@ void buildTrack(World& w, const Track& track) {
     GameObject& lemon = runners::trackZone(w, "lemon", {at.x, 0, at.y}, {0.8f, 3, 0.6f});
     kit::billboard(lemon, "lemon").sprite("lemon").at({0, 0.7f, 0}).size(0.7f);
   }
-  gates::finishLine(w, "finish", finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", finishZ, kTrackWidth);
 }
 
 // --- the interface ---

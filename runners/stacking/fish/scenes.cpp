@@ -7,7 +7,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/fish/fish.h"
 
 using namespace engine;
@@ -114,7 +113,7 @@ void buildChannel(World& w) {
         .size({0.5f, 0.6f, 0.5f})
         .material(weed);
   }
-  gates::finishLine(w, "finish", kFinishZ, kChannelWidth - 2, 2);
+  runners::finishLine(w, "finish", kFinishZ, kChannelWidth - 2, 2);
 }
 
 // --- the interface ---

@@ -6,6 +6,7 @@
 #include "common/scene_kit.h"
 #include "platform/physics/collider.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/stacking/getmoney/getmoney.h"
@@ -60,7 +61,7 @@ void buildTrack(World& w) {
       gates::valueGate(w, kind.tag, {lane == 0 ? -kLaneX : kLaneX, 0, z}, kGateSize, kind.colour, kind.label);
     }
   }
-  gates::trackGround(w, kTrackFromZ, kTrackToZ, kTrackWidth, {0.93f, 0.9f, 0.84f, 1}, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, kTrackToZ, kTrackWidth, {0.93f, 0.9f, 0.84f, 1}, kit::colours::grass);
 }
 
 void buildTray(GameObject& runner) {
@@ -82,13 +83,13 @@ getmoneyrunPlayer& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   getmoneyrunPlayer& player = runner.add<getmoneyrunPlayer>();
   player.speed = kSpeed;
-  GameObject& figure = gates::puppetFigure(w, runner, kFigureAt, kit::colours::player);
+  GameObject& figure = runners::puppetFigure(w, runner, kFigureAt, kit::colours::player);
   gates::animatePuppet(&figure, kit::walkController());
   buildTray(runner);
   player.dollarPrefab = item("dollar", Mesh::cube, kDollarSize, kDollarColour, {0, 0, 0});
   player.diamondPrefab = item("diamond", Mesh::cube, vec3(kDiamondSize), kDiamondColour, {45, 0, 45});
-  player.goodPar = gates::burstEffect("goodPar", kit::colours::good);
-  player.badPar = gates::burstEffect("badPar", kit::colours::bad);
+  player.goodPar = runners::burstEffect("goodPar", kit::colours::good);
+  player.badPar = runners::burstEffect("badPar", kit::colours::bad);
   return player;
 }
 

@@ -7,7 +7,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/common/scoop_cone.h"
 #include "runners/stacking/ice/ice.h"
 
@@ -78,12 +77,12 @@ playerIce& buildRunner(World& w, const Palette& c) {
   player.white = c.white;
   player.red = c.red;
   player.green = c.green;
-  GameObject& figure = gates::puppetFigure(w, runner, {0, 0, 0}, {0.95f, 0.45f, 0.65f, 1});
+  GameObject& figure = runners::puppetFigure(w, runner, {0, 0, 0}, {0.95f, 0.45f, 0.65f, 1});
   figure.get<Animator>()->setController(kit::walkController());
   runners::ScoopCone cone = runners::buildCone(runner, kConeAt, "objBegin", [](int i) { return "obj" + str(i + 1); });
   player.objBegin = cone.first;
   player.obj = cone.slots;
-  player.obstaclePar = gates::burstEffect("obstaclePar", kit::colours::bad);
+  player.obstaclePar = runners::burstEffect("obstaclePar", kit::colours::bad);
   kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt).object().setParent(&runner);
   player.winPar = kit::winConfetti(runner, "winPar").at(kConfettiAt);
   return player;
@@ -91,7 +90,7 @@ playerIce& buildRunner(World& w, const Palette& c) {
 
 void buildItem(World& w, char letter, vec3 at, const Palette& c) {
   if (letter == 'X') {
-    gates::labelledBlock(w, "obstacle", at, kObstacleSize, kit::colours::bad, "-1");
+    runners::labelledBlock(w, "obstacle", at, kObstacleSize, kit::colours::bad, "-1");
     return;
   }
   for (const Scoop& s : kScoops)
@@ -103,14 +102,14 @@ void buildItem(World& w, char letter, vec3 at, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   float z = track.firstZ;
   for (const char* row : track.rows) {
     for (int lane = 0; lane < 3; ++lane)
       if (row[lane] != '-') buildItem(w, row[lane], {kLaneX * static_cast<float>(lane - 1), 0, z}, c);
     z += kRowGap;
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 void buildInterface(World& w, playerIce& player) {

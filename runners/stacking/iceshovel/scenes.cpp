@@ -121,7 +121,7 @@ iceShovel& buildRunner(World& w, const Palette& c) {
   player.matNormalGreen = c.normalGreen;
   player.matNormalBrown = c.normalBrown;
   player.matNormalPink = c.normalPink;
-  GameObject& figure = gates::puppetFigure(w, runner, {0, 0, 0}, {0.3f, 0.6f, 0.95f, 1});
+  GameObject& figure = runners::puppetFigure(w, runner, {0, 0, 0}, {0.3f, 0.6f, 0.95f, 1});
   figure.get<Animator>()->setController(kit::walkController());
   player.shovel = kit::shape(runner, "shovel").at(kShovelAt).size(kShovelSize).material(c.normalGreen);
   kit::shape(runner, "handle")
@@ -143,7 +143,7 @@ iceShovel& buildRunner(World& w, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   for (const Line& line : track.lines)
     for (int i = 0; i < line.count; ++i) {
       vec3 at{kLaneX * static_cast<float>(line.lane), 0, line.fromZ + kBlobGap * static_cast<float>(i)};
@@ -154,9 +154,9 @@ void buildTrack(World& w, const Track& track, const Palette& c) {
     gates::valueGate(w, std::string(pickupTag(zone.colour)) + "Zone", {0, 0, zone.z}, {kTrackWidth, 2.6f, 0.2f},
                      colourOf(zone.colour), "");
   for (const ObstacleAt& o : track.obstacles)
-    gates::labelledBlock(w, "obstacle", {kLaneX * static_cast<float>(o.lane), 0, o.z}, kObstacleSize, kit::colours::bad,
-                         "");
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+    runners::labelledBlock(w, "obstacle", {kLaneX * static_cast<float>(o.lane), 0, o.z}, kObstacleSize,
+                           kit::colours::bad, "");
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 void buildInterface(World& w, iceShovel& player) {

@@ -9,6 +9,7 @@
 #include "common/scene_kit.h"
 #include "platform/physics/collider.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/stacking/levelupmoney/levelupmoney.h"
@@ -68,7 +69,7 @@ Template item(const ItemLook& look) {
 }
 
 Template man(std::string name, Colour shirt) {
-  return Template{name, [shirt](GameObject& root) { gates::puppetFigure(root.world(), root, {1, 0, 0}, shirt); }};
+  return Template{name, [shirt](GameObject& root) { runners::puppetFigure(root.world(), root, {1, 0, 0}, shirt); }};
 }
 
 void buildGate(World& w, const Gate& gate, float x, float z, levelupmoneyPlayer& player) {
@@ -105,9 +106,9 @@ void buildTrack(World& w, levelupmoneyPlayer& player) {
     z += kRowGap;
   }
   float finishZ = z - kRowGap + kFinishAfterRows;
-  gates::finishLine(w, "Finish", finishZ, kTrackWidth);
-  gates::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, {0.94f, 0.92f, 0.86f, 1},
-                     kit::colours::grass);
+  runners::finishLine(w, "Finish", finishZ, kTrackWidth);
+  runners::trackGround(w, kTrackFromZ, finishZ + kTrackAfterFinish, kTrackWidth, {0.94f, 0.92f, 0.86f, 1},
+                       kit::colours::grass);
 }
 
 levelupmoneyPlayer& buildRunner(World& w) {
@@ -115,7 +116,7 @@ levelupmoneyPlayer& buildRunner(World& w) {
   levelupmoneyPlayer& player = runner.add<levelupmoneyPlayer>();
   player.canMove = true;
   player.speed = kSpeed;
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::orange);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::orange);
   gates::animatePuppet(player.puppet, kit::walkController());
   player.animIdle = kit::idleController();
   // The column's base: part of the runner's own body, its origin on its top face.

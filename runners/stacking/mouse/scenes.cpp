@@ -8,7 +8,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/mouse/mouse.h"
 
 using namespace engine;
@@ -110,7 +109,7 @@ playerMouse& buildPack(World& w) {
   player.b[0]->setActive(true);  // the one of the starting count
   kit::camera(w).at(kCameraAt).lookAt(kCameraLookAt).object().setParent(&runner);
   player.winPar = kit::winConfetti(runner, "winPar").at(kConfettiAt);
-  player.cheesePar = gates::burstEffect("cheesePar", {1.0f, 0.85f, 0.25f, 1}, 16);
+  player.cheesePar = runners::burstEffect("cheesePar", {1.0f, 0.85f, 0.25f, 1}, 16);
   return player;
 }
 
@@ -171,9 +170,9 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   for (const Item& item : track.items) buildItem(w, item, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the interface ---

@@ -7,7 +7,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/particle/particle.h"
 
 using namespace engine;
@@ -179,10 +178,10 @@ void buildWall(World& w, const Wall& wall, GameObject& runner, const Palette& c)
 }
 
 void buildTrack(World& w, const Track& track, GameObject& runner, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   for (const Pickup& p : track.pickups) buildPickup(w, p, c);
   for (const Wall& wall : track.walls) buildWall(w, wall, runner, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the interface ---

@@ -10,7 +10,6 @@
 #include "platform/physics/rigidbody.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/pencil/pencil.h"
 
 using namespace engine;
@@ -126,7 +125,7 @@ void buildItem(World& w, char letter, vec3 at, const Palette& c) {
       pen(w, "penBad", at, c.penBad, "-9");
       break;
     case 'X':
-      gates::labelledBlock(w, "obstacle", at, {0.7f, 0.7f, 0.4f}, kit::colours::bad, "-9");
+      runners::labelledBlock(w, "obstacle", at, {0.7f, 0.7f, 0.4f}, kit::colours::bad, "-9");
       break;
     case 'W':
       paperPiece(w, at, kPaperPiece, c);
@@ -137,13 +136,13 @@ void buildItem(World& w, char letter, vec3 at, const Palette& c) {
 }
 
 void buildTrack(World& w, playerPencil& pencil, const Track& track, const Palette& c) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kDesk, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kDesk, track.land);
   float z = track.firstZ;
   for (const char* row : track.rows) {
     for (int lane = 0; lane < 3; ++lane) buildItem(w, row[lane], {kLaneX * static_cast<float>(lane - 1), 0, z}, c);
     z += kRowGap;
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
   float first = track.finishZ + 1.5f;
   // The sheet under the strips, which `destroyerPaper` can take away.
   pencil.paper = kit::shape(w, "sheet")

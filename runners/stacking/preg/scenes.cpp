@@ -7,7 +7,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/preg/preg.h"
 
 using namespace engine;
@@ -58,7 +57,7 @@ const Pickup kPickups[] = {{'G', "good", "apple"}, {'D', "bad", "drink"}, {'M', 
 playerPreg& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kPlayerBox);
   playerPreg& player = runner.add<playerPreg>();
-  gates::puppetFigure(w, runner, {0, 0, 0}, {0.98f, 0.6f, 0.75f, 1});
+  runners::puppetFigure(w, runner, {0, 0, 0}, {0.98f, 0.6f, 0.75f, 1});
   player.animIdle = kit::idleController();
   player.animWalk = kit::walkController();
   player.animDance = makeController("dance", Motion::dance);
@@ -82,7 +81,7 @@ playerPreg& buildRunner(World& w) {
 // --- the track ---
 
 void buildTrack(World& w, const Track& track) {
-  gates::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   float z = track.firstZ;
   for (const char* row : track.rows) {
     for (int lane = 0; lane < 2; ++lane)
@@ -93,7 +92,7 @@ void buildTrack(World& w, const Track& track) {
         }
     z += kRowGap;
   }
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
 }
 
 // --- the interface ---

@@ -3,6 +3,7 @@
 // on a track long enough that it never runs out, forward or backward.
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
+#include "runners/common/track_scene.h"
 #include "runners/gates/common/gate_track.h"
 #include "runners/gates/common/puppet.h"
 #include "runners/stacking/runrun/runrun.h"
@@ -43,19 +44,19 @@ void buildTrack(World& w) {
       gates::valueGate(w, kind.tag, {lane == 0 ? -kLaneX : kLaneX, 0, z}, kGateSize, kind.colour, kind.label);
     }
   }
-  gates::trackGround(w, kTrackFromZ, kTrackToZ, kTrackWidth, {0.92f, 0.9f, 0.86f, 1}, kit::colours::grass);
+  runners::trackGround(w, kTrackFromZ, kTrackToZ, kTrackWidth, {0.92f, 0.9f, 0.86f, 1}, kit::colours::grass);
 }
 
 runrunPlayer& buildRunner(World& w) {
   GameObject& runner = runners::runnerObject(w, kRunnerBox);
   runrunPlayer& player = runner.add<runrunPlayer>();
-  player.puppet = &gates::puppetFigure(w, runner, vec3(0), kit::colours::orange);
+  player.puppet = &runners::puppetFigure(w, runner, vec3(0), kit::colours::orange);
   player.anim = kit::walkController();
   player.anim2 = makeController("run", Motion::run, 1);
   player.anim3 = makeController("run faster", Motion::run, 1.3f);
   player.anim4 = makeController("sprint", Motion::run, 1.6f);
   player.anim5 = makeController("dash", Motion::run, 2);
-  player.whitePar = gates::burstEffect("whitePar", kit::colours::white);
+  player.whitePar = runners::burstEffect("whitePar", kit::colours::white);
   Ref<GameObject> runrunPlayer::*winds[] = {&runrunPlayer::windPar, &runrunPlayer::windPar2, &runrunPlayer::windPar3};
   for (int k = 0; k < 3; ++k) {
     kit::ConfettiLook look;

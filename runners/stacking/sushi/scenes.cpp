@@ -8,7 +8,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/sushi/sushi.h"
 
 using namespace engine;
@@ -180,9 +179,9 @@ void buildTable(World& w, float z, const Palette& c) {
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
   float tablesEnd = track.finishZ + kFirstTableAfter + kTableGap * static_cast<float>(track.tables);
-  gates::trackGround(w, -kTrackBehind, tablesEnd + kTrackPast, kTrackWidth, kit::colours::track, track.land);
+  runners::trackGround(w, -kTrackBehind, tablesEnd + kTrackPast, kTrackWidth, kit::colours::track, track.land);
   for (const Item& item : track.items) buildItem(w, item, c);
-  gates::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
   for (int i = 0; i < track.tables; ++i)
     buildTable(w, track.finishZ + kFirstTableAfter + kTableGap * static_cast<float>(i), c);
 }

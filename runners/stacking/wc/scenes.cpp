@@ -10,7 +10,6 @@
 #include "common/scene_kit.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
-#include "runners/gates/common/gate_track.h"
 #include "runners/stacking/wc/wc.h"
 
 using namespace engine;
@@ -108,7 +107,7 @@ void buildDrain(World& w, const Drain& drain) {
       kit::billboard(pickup, "picture").sprite(good ? "soap" : "poop").size(kPickupSize);
     }
   }
-  gates::finishLine(w, "finish", finishZ, kDrainWidth, 2).transform().setPosition({kDrainCentreX, 0, finishZ});
+  runners::finishLine(w, "finish", finishZ, kDrainWidth, 2).transform().setPosition({kDrainCentreX, 0, finishZ});
 }
 
 // --- the interface ---
