@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/lane_track.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
 #include "runners/stacking/bee/bee.h"
@@ -17,19 +18,11 @@ namespace {
 
 enum class Kind { flowers, honey, spider, fire };
 
-struct Item {
-  Kind kind;
-  float x, z;
-};
+using Item = runners::LaneItem<Kind>;
+using Track = runners::LaneTrack<Kind>;
 
-struct Track {
-  std::vector<Item> items;
-  float finishZ;
-  Colour land;
-};
-
-constexpr float kLeft = -1.1f;
-constexpr float kRight = 1.1f;
+constexpr float kLeft = runners::kLeftLane;
+constexpr float kRight = runners::kRightLane;
 
 const Track kBee{
     {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/lane_track.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
 #include "runners/stacking/burger/burger.h"
@@ -15,19 +16,11 @@ namespace {
 
 enum class Kind { meat, cheese, tomato, greens, obstacle };
 
-struct Item {
-  Kind kind;
-  float x, z;
-};
+using Item = runners::LaneItem<Kind>;
+using Track = runners::LaneTrack<Kind>;
 
-struct Track {
-  std::vector<Item> items;
-  float finishZ;
-  Colour land;
-};
-
-constexpr float kLeft = -1.1f;
-constexpr float kRight = 1.1f;
+constexpr float kLeft = runners::kLeftLane;
+constexpr float kRight = runners::kRightLane;
 
 const Track kBurger1{
     {
@@ -189,9 +182,8 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
-  for (const Item& item : track.items) buildItem(w, item, c);
-  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::layLaneTrack(w, track, kTrackBehind, kTrackPast, kTrackWidth,
+                        [&](const Item& item) { buildItem(w, item, c); });
 }
 
 // --- the interface ---

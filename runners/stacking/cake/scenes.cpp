@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scene_kit.h"
+#include "runners/common/lane_track.h"
 #include "runners/common/runner_scene.h"
 #include "runners/common/track_scene.h"
 #include "runners/stacking/cake/cake.h"
@@ -17,19 +18,11 @@ namespace {
 
 enum class Kind { slice, strawberry, kiwi, obstacle };
 
-struct Item {
-  Kind kind;
-  float x, z;
-};
+using Item = runners::LaneItem<Kind>;
+using Track = runners::LaneTrack<Kind>;
 
-struct Track {
-  std::vector<Item> items;
-  float finishZ;
-  Colour land;
-};
-
-constexpr float kLeft = -1.1f;
-constexpr float kRight = 1.1f;
+constexpr float kLeft = runners::kLeftLane;
+constexpr float kRight = runners::kRightLane;
 
 const Track kCake{
     {
@@ -198,9 +191,8 @@ void buildItem(World& w, const Item& item, const Palette& c) {
 }
 
 void buildTrack(World& w, const Track& track, const Palette& c) {
-  runners::trackGround(w, -kTrackBehind, track.finishZ + kTrackPast, kTrackWidth, kit::colours::track, track.land);
-  for (const Item& item : track.items) buildItem(w, item, c);
-  runners::finishLine(w, "finish", track.finishZ, kTrackWidth);
+  runners::layLaneTrack(w, track, kTrackBehind, kTrackPast, kTrackWidth,
+                        [&](const Item& item) { buildItem(w, item, c); });
 }
 
 // --- the interface ---
