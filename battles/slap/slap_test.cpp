@@ -26,11 +26,7 @@ struct Arena {
     if (!meat) clearMeat();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   void clearMeat() {
     object("meat spawner").get<slapMeatspawner>()->cancelInvoke();
     for (GameObject* m : findAllWithTag("good")) destroy(*m);

@@ -1,5 +1,7 @@
 #include "platform/testing/test_world.h"
 
+#include <stdexcept>
+
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -71,6 +73,11 @@ GameObject* TestWorld::findAny(std::string_view name) const {
   for (auto& o : world_.objects())
     if (o->name() == name && !o->isDestroyed()) return o.get();
   return nullptr;
+}
+
+GameObject& TestWorld::object(std::string_view name) const {
+  if (GameObject* o = findAny(name)) return *o;
+  throw std::out_of_range("the scene has no object named \"" + std::string(name) + "\"");
 }
 
 }  // namespace engine

@@ -79,6 +79,9 @@ class TestWorld {
   GameObject* find(std::string_view name) const { return world_.find(name); }
   // Any object of the scene by name, active or not.
   GameObject* findAny(std::string_view name) const;
+  // The same, for an object the test needs: a missing one ends the test with its name (an
+  // exception the test runner reports) instead of a crash on a null reference.
+  GameObject& object(std::string_view name) const;
   template <class T>
   T* findComponent() const {
     for (auto& o : world_.objects())

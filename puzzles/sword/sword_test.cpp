@@ -24,11 +24,7 @@ struct SwordLevel {
     player = t.findComponent<swordPlayer>();
     t.step();
   }
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
   // Takes every plant and fruit away, as if swept.
   void clearField() {

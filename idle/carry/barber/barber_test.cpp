@@ -33,11 +33,7 @@ struct BarberShop {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   barberChairunlock& pad(int row) { return *object("chair pad " + str(row)).get<barberChairunlock>(); }
   std::vector<barberCustomer*> customers() { return t.findComponents<barberCustomer>(); }
 

@@ -29,11 +29,7 @@ struct BombSquare {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   Text& label(const char* name) { return *object(name).get<Text>(); }
   bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
   bombIdleCivil& civil(int n) { return *object("civilian " + str(n)).get<bombIdleCivil>(); }

@@ -24,11 +24,7 @@ struct CareHome {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   careResident& resident(int n) { return *object("resident " + str(n)).get<careResident>(); }
 
   // Puts the carer onto a zone and lets the contact begin.

@@ -34,11 +34,7 @@ struct GasStation {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   gasBuyPump& pad(int n) { return *object("pump pad " + str(n)).get<gasBuyPump>(); }
   // No vehicles and no cans but the test's own.
   void quiet() {

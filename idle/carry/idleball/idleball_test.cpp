@@ -37,11 +37,7 @@ struct BallCannon {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   std::vector<idleballCube*> cubes() { return t.findComponents<idleballCube>(); }
   std::vector<idleballBall*> fired() { return t.findComponents<idleballBall>(); }
   // Steps until the wall stands (one cube a frame).

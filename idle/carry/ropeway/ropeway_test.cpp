@@ -26,11 +26,7 @@ struct Area {
     t.step(2);
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   Text& label(const std::string& name) { return *object(name).get<Text>(); }
   bool interactable(const std::string& button) { return object(button).get<Button>()->isInteractable(); }
   bool press(const std::string& button) { return t.click(object(button)); }

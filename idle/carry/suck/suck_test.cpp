@@ -36,11 +36,7 @@ struct SuckLevel {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
   int stored(const char* key, int fallback = -999) { return t.store().getInt(key, fallback); }
   vec3 mouth() { return object("hose mouth").transform().position(); }

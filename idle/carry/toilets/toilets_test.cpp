@@ -36,11 +36,7 @@ struct ToiletHall {
   // No customers but the test's own.
   void quiet() { spawner->cancelInvoke(); }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   toiletClo& toilet(int row) { return *object(toiletName(row)).get<toiletClo>(); }
   toiletUnlock& pad(int row) { return *object("toilet pad " + str(row)).get<toiletUnlock>(); }
   toiletWorker& worker() { return *object("worker").get<toiletWorker>(); }

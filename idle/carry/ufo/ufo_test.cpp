@@ -26,11 +26,7 @@ struct UfoLevel {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   Text& label(const char* name) { return *object(name).get<Text>(); }
   bool shown(const std::string& name) { return object(name).activeInHierarchy(); }
   ufoPlant& plant(int n) { return *object("plant " + str(n)).get<ufoPlant>(); }

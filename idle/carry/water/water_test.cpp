@@ -30,11 +30,7 @@ struct Delivery {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   int activeBottles() {
     int n = 0;
     for (auto* b : t.findComponents<waterWaterPrefab>()) n += b->gameObject().activeInHierarchy() ? 1 : 0;

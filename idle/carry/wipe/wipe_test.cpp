@@ -28,11 +28,7 @@ struct WipeLevel {
     t.step();
   }
 
-  GameObject& object(const char* name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const char* name) { return t.object(name); }
   Text& label(const char* name) { return *object(name).get<Text>(); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
   int specksLeft() { return static_cast<int>(findAllWithTag("dirt").size()); }

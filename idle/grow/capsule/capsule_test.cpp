@@ -28,11 +28,7 @@ struct CapsuleLevel {
     t.step();
   }
 
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   Text& label(const std::string& name) { return *object(name).get<Text>(); }
   capsuleGrower& grower(int n) { return *object("grower " + str(n)).get<capsuleGrower>(); }
   int count(const char* name) {

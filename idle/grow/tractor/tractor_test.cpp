@@ -23,11 +23,7 @@ struct TractorField {
     tractor = t.findComponent<playerTractor>();
     t.step();
   }
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   harvestBlade& blade() { return *t.findComponent<harvestBlade>(); }
   void moveTo(vec3 at) {
     tractor->transform().setPosition({at.x, 0, at.z});

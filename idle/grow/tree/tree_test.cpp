@@ -26,11 +26,7 @@ struct Wood {
     p = t.findComponent<playerTree>();
     t.step();
   }
-  GameObject& object(const std::string& name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const std::string& name) { return t.object(name); }
   treeTree& tree(int n) { return *p->tr[static_cast<size_t>(n - 1)]->get<treeTree>(); }
   void placeAt(vec3 at) {
     p->transform().setPosition({at.x, 0, at.z});
