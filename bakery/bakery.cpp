@@ -4,6 +4,7 @@
 
 #include "bakery/board.h"
 #include "bakery/buildings.h"
+#include "bakery/levels.h"
 #include "common/counting.h"
 #include "common/level_flow.h"
 #include "idle/common/walker.h"
@@ -293,6 +294,7 @@ void playerBakery::start() {
   soldText->text.clear();
   for (const bakery::GoodRow& row : bakery::kGoods) redraw(row.good);
   if (bladeCount >= 1 && bladeCount <= 4) showCutter();
+  setUpLevel();
   for (const bakery::GoodRow& row : bakery::kGoods)
     if (count(row.good) >= 1) canTakeGoods = false;
   saving.start(*this, &playerBakery::saveMoney);
@@ -332,6 +334,7 @@ void playerBakery::update() {
 
   drawGauge();
   idle::showMoney(moneyText, money);
+  refreshTasks();
   idle::turnToward(transform(), desiredPos);
 }
 
@@ -372,6 +375,9 @@ void playerBakery::onTriggerEnter(GameObject& other) {
       if (GameObject* building = (this->*row.building).get()) row.deliver(*this, *building);
   if (other.compareTag("merge zone")) handOverHay();
   if (other.compareTag("sell")) sell();
+  if (other.compareTag("unlocker")) enterUnlocker(other);
+  if (other.compareTag("levelup")) levelUp();
+  if (other.compareTag("forest")) goToForest();
   for (const auto& menu : {buyBladeMenu, buySpeedMenu, buyCapacityMenu, closeButton}) stand.contactBegan(other, menu);
 }
 
@@ -389,6 +395,7 @@ void playerBakery::onTriggerStay(GameObject& other) {
 
 void playerBakery::onTriggerExit(GameObject& other) {
   if (other.compareTag("merge zone")) setShown(mergeMenu, false);
+  if (other.compareTag("unlocker")) leaveUnlocker();
   for (const auto& menu : {buyBladeMenu, buySpeedMenu, buyCapacityMenu, closeButton}) stand.contactEnded(other, menu);
   for (const AnimalRow& row : kAnimals)
     if (other.compareTag(row.tag)) (this->*row.menu)->setActive(false);
@@ -419,6 +426,7 @@ void playerBakery::sell() {
       *goodTask -= n;
       invoke(&playerBakery::checkTask, kTaskCheckDelay);
     }
+    if (good == Good::milk) finishTutorial();
     float value = static_cast<float>(n) * static_cast<float>(bakery::row(good).price);
     // A sale joins whatever is still being paid out, so sales close together all pay in full.
     forSoldText += value;
@@ -497,6 +505,8 @@ void playerBakery::buyChicken() { buyAnimal(*this, kAnimals[2]); }
 
 void playerBakery::saveMoney() {
   idle::storeValue(idle::kMoneyKey, money);
+  // The pad being paid into stores what it received with the balance that paid it.
+  if (auto* pad = curUnlocker ? curUnlocker->get<bakeryUnlock>() : nullptr) pad->save();
   for (const bakery::GoodRow& row : bakery::kGoods)
     if (row.taskKey) Prefs::setInt(row.taskKey, *task(row.good));
 }

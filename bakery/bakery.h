@@ -42,6 +42,7 @@ class playerBakery : public engine::Behaviour {
   int32_t totalGoods = 0;
   int32_t tutComplete = 0;  // the first level's tutorial step, never stored
   engine::Ref<engine::GameObject> blade, blade2, blade3;
+  engine::Ref<engine::GameObject> cowStable, pigStable, chickenStable;  // shown by their pads
   engine::Ref<engine::GameObject> cowManager, pigManager, chickenManager, dairy, mill, burgerManager, cakeManager;
   engine::Ref<engine::GameObject> mergeManager;
   engine::Ref<engine::GameObject> hay, hay2, hay3, hay4, hay5, hay6, hay7, hay8, hay9, hay10;
@@ -57,8 +58,14 @@ class playerBakery : public engine::Behaviour {
   engine::Ref<engine::GameObject> buyCowMenu, buyPigMenu, buyChickenMenu;
   engine::Ref<engine::GameObject> buyBladeMenu, buySpeedMenu, buyCapacityMenu;
   engine::Ref<engine::GameObject> levelCompleteCanvas, levelCompletePar;
+  engine::Ref<engine::GameObject> level1inst, level2inst, level3inst, level4inst, level5inst, level6inst;
   engine::Ref<engine::GameObject> sellPar;
   engine::Template moneyObj;
+  engine::Ref<engine::GameObject> cowsUnlocker, pigsUnlocker, chickensUnlocker, dairyUnlocker, millUnlocker,
+      burgerUnlocker, cakeUnlocker, forestObj;
+  engine::Ref<engine::GameObject> curUnlocker;  // the pad being paid into
+  engine::Ref<engine::GameObject> moneyBulk;
+  engine::Ref<engine::GameObject> taskObj, taskObj2, taskObj3;
   engine::Ref<engine::GameObject> midfield;
   engine::Ref<engine::GameObject> capacityImage, capacityTextObj;
   engine::Ref<engine::GameObject> arrow, closeButton;
@@ -68,9 +75,11 @@ class playerBakery : public engine::Behaviour {
   engine::Ref<engine::Text> cowPriceText, pigPriceText, chickenPriceText;
   engine::Ref<engine::Text> bladePriceText, speedPriceText, capacityPriceText;
   engine::Ref<engine::Text> levelCompleteText, tutorialText;
+  std::string sprMilk, sprMeat, sprEgg, sprCheese, sprFlour, sprBurger, sprCake, sprLog;
   std::string cImage, cImage2, cImage3, cImage4, cImage5, cImage6, cImage7, cImage8, cImage9, cImage10;
   bool canTakeGoods = true;
   int32_t bladeCount = 1;
+  engine::Ref<engine::Text> taskText, taskText2, taskText3;
   engine::Ref<engine::Joystick> joystick;
   engine::vec3 desiredPos{0};
 
@@ -110,6 +119,9 @@ class playerBakery : public engine::Behaviour {
   void disableSoldText();
   void checkTask();
   void goNextLevel();
+  void setUnlock();
+  void disableLevelInst();
+  void showInterstitial();
 
   // The same goods by kind, for the Parts that go through all nine.
   int32_t& count(bakery::Good good);
@@ -118,6 +130,8 @@ class playerBakery : public engine::Behaviour {
   // The stack's objects, the first (bottom) one first.
   std::vector<engine::Ref<engine::GameObject>*> stack(bakery::Good good);
   std::array<std::string*, 10> gaugeSprites();
+  std::string* icon(bakery::Good good);  // the task slots' picture of the good; none for hay
+  std::array<engine::Ref<engine::GameObject>*, 6> levelInsts();
 
  private:
   void sell();
@@ -126,6 +140,14 @@ class playerBakery : public engine::Behaviour {
   void drawGauge();
   void writeRows();
   void setBlade(int32_t from, int32_t to);
+  // The farm's levels.
+  void setUpLevel();
+  void refreshTasks();
+  void finishTutorial();
+  void enterUnlocker(engine::GameObject& pad);
+  void leaveUnlocker();
+  void levelUp();
+  void goToForest();
 
   idle::FencePushBack fence{0.06f, idle::FencePushBack::When::contactBegins};
   idle::UpgradeStand stand;

@@ -9,6 +9,7 @@
 
 #include "bakery/board.h"
 #include "bakery/buildings.h"
+#include "bakery/farm_testing.h"
 #include "bakery/pickups.h"
 #include "idle/common/walker_testing.h"
 #include "idle/grow/capsule/blade.h"
@@ -20,6 +21,7 @@
 
 using namespace engine;
 using bakery::Good;
+using bakery::testing::Farm;
 
 namespace {
 
@@ -29,62 +31,6 @@ std::string caseName(const char* description) {
   for (const char* ch = description; *ch; ++ch) out += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
   return out;
 }
-
-// Far from every zone and more than 20 units from the mowing field's middle.
-constexpr vec3 kOpenGround{-1, 0, -9};
-
-const std::set<std::string> kRealKeys = {
-    "money",       "moveSpeed", "cowHay",    "pigHay",  "chickenHay",  "dairyMilk", "millHay",      "burgerMeat",
-    "burgerFlour", "cakeMilk",  "cakeFlour", "cakeEgg", "dairyCheese", "millFlour", "burgerBurger", "cake"};
-
-// The farm scene, loaded headless with a preset store. Scene loads are only recorded.
-struct Farm {
-  TestWorld t;
-  playerBakery* walker = nullptr;
-
-  explicit Farm(const std::map<std::string, float>& preset = {}) {
-    for (const auto& [key, value] : preset) {
-      if (kRealKeys.contains(key))
-        t.store().setFloat(key, value);
-      else
-        t.store().setInt(key, static_cast<int>(value));
-    }
-    t.followSceneLoads(false);
-    t.load("bakery");
-    walker = t.findComponent<playerBakery>();
-    t.step();
-  }
-
-  GameObject& object(const char* name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  bool shown(const char* name) { return object(name).activeInHierarchy(); }
-  std::string text(const char* name) { return object(name).get<Text>()->text; }
-
-  // Puts the walker there and lets the contacts of the new place begin.
-  void moveTo(vec3 at) {
-    walker->transform().setPosition(at);
-    t.step(2);
-  }
-  void moveTo(const char* zone) {
-    vec3 at = object(zone).transform().position();
-    moveTo(vec3(at.x, 0, at.z));
-  }
-  void leave() { moveTo(kOpenGround); }
-  // Shows a locked building, as its pay-in pad does once it is paid.
-  void open(const char* building) {
-    object(building).setActive(true);
-    t.step();
-  }
-  int bills() { return static_cast<int>(t.findComponents<bakeryMoney>().size()); }
-  int shownOf(const std::vector<Ref<GameObject>*>& objects) {
-    int n = 0;
-    for (auto* o : objects) n += (*o)->activeSelf();
-    return n;
-  }
-};
 
 TEST(BakeryStart, ReadsTheStoreAndDrawsTheStacks) {
   Farm fresh;

@@ -19,3 +19,8 @@ void bakeryMerger::spawnHay() {
   --hayCount;
   invoke(&bakeryMerger::spawnHay, kSpawnInterval);
 }
+
+void bakeryMerger::levelUp() {
+  Prefs::setInt("levell", Prefs::getInt("levell", 1) + 1);
+  Scenes::load("bakery2");
+}

@@ -13,4 +13,6 @@ class bakeryMerger : public engine::Behaviour {
 
   void placeGrass();
   void spawnHay();
+  // The board's own level up: stored one higher, and the board's scene loaded again.
+  void levelUp();
 };

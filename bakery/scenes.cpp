@@ -10,9 +10,11 @@
 #include "bakery/bakery.h"
 #include "bakery/buildings.h"
 #include "bakery/grass.h"
+#include "bakery/levels.h"
 #include "bakery/pickups.h"
 #include "common/scene_kit.h"
 #include "idle/common/fence.h"
+#include "idle/common/pickup.h"
 #include "idle/common/walker_scene.h"
 #include "idle/grow/capsule/blade.h"
 
@@ -57,6 +59,43 @@ constexpr vec3 kZoneSize{3.2f, kZoneHeight, 3.2f};
 constexpr float kSignSpacing = 0.9f;
 constexpr float kFanSpeed = 180;  // degrees a second
 
+// The pay-in pads, each before the building it unlocks, in the order of their rows.
+struct PadLayout {
+  const char* name;
+  Ref<GameObject> playerBakery::*field;
+  vec3 at;
+  const char* picture;
+};
+const PadLayout kPads[] = {
+    {"cowshed pad", &playerBakery::cowsUnlocker, {-13.3f, 0, 20.5f}, "cow"},
+    {"pig pen pad", &playerBakery::pigsUnlocker, {-12.3f, 0, 6.5f}, "pig"},
+    {"chicken coop pad", &playerBakery::chickensUnlocker, {-13.3f, 0, -5}, "chicken"},
+    {"dairy pad", &playerBakery::dairyUnlocker, {3.7f, 0, -10.25f}, "cheese"},
+    {"mill pad", &playerBakery::millUnlocker, {4.2f, 0, -1}, "flour"},
+    {"burger house pad", &playerBakery::burgerUnlocker, {3.7f, 0, -20}, "burger"},
+    {"cake house pad", &playerBakery::cakeUnlocker, {-15.5f, 0, -18.7f}, "cake"},
+};
+constexpr vec3 kPadSize{2.6f, kZoneHeight, 2.6f};
+constexpr float kPadTextHeight = 1.6f;
+
+// The first money of every level: bills lying between the start and the cowshed's pad, taken
+// only by walking up to them.
+constexpr vec3 kMoneyBulkAt{-14, 0, 14.5f};
+constexpr int kBulkColumns = 3;
+constexpr int kBulkRows = 5;
+constexpr float kBulkSpacing = 0.7f;
+constexpr float kBulkBill = 20;
+constexpr float kBulkReachSquared = 4;
+
+constexpr vec3 kForestAt{6.5f, 0, 19};
+constexpr vec3 kForestSize{5, kZoneHeight, 5};
+constexpr vec2 kForestTrees[] = {{-3.2f, 2.8f}, {-1, 3.4f}, {1.4f, 3.1f}, {3.3f, 2.2f}, {3.4f, -0.5f}, {-3.4f, 0.4f}};
+constexpr vec3 kLevelUpAt{6.5f, 0, 9};
+
+// The guide arrow hovers over the walker's head and points level with itself.
+constexpr vec3 kArrowPoint{0, 2.7f, 0};
+constexpr float kArrowHeight = kArrowPoint.y * kWalkerScale;
+
 // Flat surfaces all lie with their tops at ground level; the higher layer shows where they meet.
 constexpr int kFieldLayer = 1;
 constexpr int kPathLayer = 1;
@@ -69,7 +108,14 @@ constexpr float kPlaneSize = 10;  // the plane primitive's side
 // Canvas layout (units from the screen's centre).
 constexpr vec2 kGaugeAt{400, 840};
 constexpr vec2 kSoldTextAt{0, 430};
-constexpr vec2 kTutorialAt{0, 640};
+constexpr vec2 kTutorialAt{0, 590};
+constexpr vec2 kBannerSize{1000, 130};
+constexpr float kBannerIconX = -430;
+// Each level's instruction banner shows what the level opens.
+constexpr const char* kInstPictures[] = {"cow", "pig", "cheese", "tree", "burger", "egg"};
+constexpr vec2 kTaskSlotsAt{-300, 720};
+constexpr float kTaskSlotGap = 300;
+constexpr vec2 kTaskIconSize{100, 100};
 // The capacity gauge's pictures, from a little carried (1) to full (10).
 constexpr const char* kGaugePictures[] = {"green",  "green",  "green",  "yellow", "yellow",
                                           "yellow", "orange", "orange", "orange", "red"};
@@ -162,6 +208,10 @@ struct Palette {
   MaterialRef red = kit::material("comb", {0.9f, 0.15f, 0.15f, 1});
   MaterialRef bill = kit::material("bill", {0.3f, 0.72f, 0.35f, 1});
   MaterialRef billMark = kit::material("bill mark", {0.75f, 0.95f, 0.7f, 1});
+  MaterialRef unlockPad = kit::material("unlock pad", {0.95f, 0.95f, 0.95f, 1});
+  MaterialRef unlockPadMiddle = kit::material("unlock pad middle", {0.35f, 0.7f, 0.4f, 1});
+  MaterialRef forestFloor = kit::material("forest floor", {0.2f, 0.42f, 0.16f, 1});
+  MaterialRef arrow = kit::material("arrow", kit::colours::coin);
   GoodMaterials goods;
 };
 
@@ -727,15 +777,15 @@ void buildFan(bakeryMillProduction& mill, const HouseLayout& l, const Palette& p
 }
 
 void buildBuildings(World& w, playerBakery& walker, const Palette& p) {
-  buildPen<bakeryCowProduction>(w, kPens[0], &playerBakery::cowManager, &bakeryCowProduction::cowBuyText,
-                                &bakeryCowProduction::cowBuyMenu, &bakeryCowProduction::milkObj, walker.buyCowMenu,
-                                walker, p);
-  buildPen<bakeryPigProduction>(w, kPens[1], &playerBakery::pigManager, &bakeryPigProduction::pigBuyText,
-                                &bakeryPigProduction::pigBuyMenu, &bakeryPigProduction::meatObj, walker.buyPigMenu,
-                                walker, p);
-  buildPen<bakeryChickenProduction>(w, kPens[2], &playerBakery::chickenManager,
-                                    &bakeryChickenProduction::chickenBuyText, &bakeryChickenProduction::chickenBuyMenu,
-                                    &bakeryChickenProduction::eggObj, walker.buyChickenMenu, walker, p);
+  walker.cowStable = &buildPen<bakeryCowProduction>(w, kPens[0], &playerBakery::cowManager,
+                                                    &bakeryCowProduction::cowBuyText, &bakeryCowProduction::cowBuyMenu,
+                                                    &bakeryCowProduction::milkObj, walker.buyCowMenu, walker, p);
+  walker.pigStable = &buildPen<bakeryPigProduction>(w, kPens[1], &playerBakery::pigManager,
+                                                    &bakeryPigProduction::pigBuyText, &bakeryPigProduction::pigBuyMenu,
+                                                    &bakeryPigProduction::meatObj, walker.buyPigMenu, walker, p);
+  walker.chickenStable = &buildPen<bakeryChickenProduction>(
+      w, kPens[2], &playerBakery::chickenManager, &bakeryChickenProduction::chickenBuyText,
+      &bakeryChickenProduction::chickenBuyMenu, &bakeryChickenProduction::eggObj, walker.buyChickenMenu, walker, p);
   buildHouse<bakeryDairy>(w, kHouses[0], &playerBakery::dairy, &bakeryDairy::cheese, walker, p);
   auto& mill =
       buildHouse<bakeryMillProduction>(w, kHouses[1], &playerBakery::mill, &bakeryMillProduction::flourObj, walker, p);
@@ -835,6 +885,32 @@ void buildAnimalMenus(GameObject& canvas, playerBakery& walker) {
   }
 }
 
+// Three slots at the top, each the picture of a good and the units still to sell; the level
+// hides those it does not use.
+void buildTaskSlots(GameObject& canvas, playerBakery& walker) {
+  const struct {
+    Ref<GameObject> playerBakery::*slot;
+    Ref<Text> playerBakery::*text;
+  } slots[] = {{&playerBakery::taskObj, &playerBakery::taskText},
+               {&playerBakery::taskObj2, &playerBakery::taskText2},
+               {&playerBakery::taskObj3, &playerBakery::taskText3}};
+  for (Good good : {Good::milk, Good::cheese, Good::meat, Good::egg, Good::flour, Good::burger, Good::cake, Good::log})
+    *walker.icon(good) = bakery::row(good).name;
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    std::string name = "task slot " + str(static_cast<int>(i + 1));
+    vec2 at = kTaskSlotsAt + vec2(kTaskSlotGap * static_cast<float>(i), 0);
+    GameObject& slot = kit::icon(canvas, name).sprite(walker.sprMilk).at(at).size(kTaskIconSize);
+    walker.*slots[i].text = kit::text(slot, name + " text")
+                                .at({125, 0})
+                                .size({150, 100})
+                                .value("5")
+                                .fontSize(80)
+                                .align(TextAlign::left)
+                                .get<Text>();
+    walker.*slots[i].slot = &slot;
+  }
+}
+
 void buildInterface(World& w, playerBakery& walker) {
   GameObject& canvas = kit::canvas(w);
   walker.joystick = &kit::joystick(canvas);
@@ -868,7 +944,90 @@ void buildInterface(World& w, playerBakery& walker) {
                                  .fontSize(100)
                                  .get<Text>();
   walker.levelCompleteCanvas = &complete;
-  walker.tutorialText = kit::text(canvas, "tutorial text").at(kTutorialAt).size({900, 110}).fontSize(64).get<Text>();
+  buildTaskSlots(canvas, walker);
+  // The banners go first, so the tutorial's line is drawn over them.
+  std::array<Ref<GameObject>*, 6> insts = walker.levelInsts();
+  for (size_t i = 0; i < insts.size(); ++i) {
+    GameObject& banner =
+        kit::panel(canvas, "level " + str(static_cast<int>(i + 1)) + " instruction").at(kTutorialAt).size(kBannerSize);
+    kit::icon(banner, "picture").sprite(kInstPictures[i]).at({kBannerIconX, 0}).size({100, 100});
+    banner.setActive(false);
+    *insts[i] = &banner;
+  }
+  walker.tutorialText =
+      kit::text(canvas, "tutorial text").at(kTutorialAt + vec2(50, 0)).size({860, 110}).fontSize(64).get<Text>();
+}
+
+// --- the levels ---
+
+void buildPads(World& w, playerBakery& walker, const Palette& p) {
+  for (size_t i = 0; i < std::size(kPads); ++i) {
+    const PadLayout& l = kPads[i];
+    GameObject& zone = kit::zone(w, l.name).tag("unlocker").at(l.at).size(kPadSize).centre({0, kPadSize.y / 2, 0});
+    flat(zone, "pad", {0, 0, 0}, {kPadSize.x, kPadSize.z}, p.unlockPad, kPadLayer);
+    flat(zone, "pad middle", {0, 0, 0}, {kPadSize.x - 0.5f, kPadSize.z - 0.5f}, p.unlockPadMiddle, kPadLayer + 1);
+    auto& pad = zone.add<bakeryUnlock>();
+    pad.row = static_cast<int32_t>(i + 1);
+    const bakery::UnlockRow& row = bakery::kUnlockRows[i];
+    pad.priceText =
+        sign(w, "price", "$" + str(row.price), {0, kPadTextHeight, 0}, &zone, 0.9f, l.picture).get<TextMesh>();
+    walker.*l.field = &zone;
+  }
+}
+
+void buildMoneyBulk(World& w, playerBakery& walker) {
+  Template bill = idle::moneyPickup([](GameObject& taker) {
+    if (auto* farmer = taker.get<playerBakery>()) farmer->money += kBulkBill;
+  });
+  GameObject& bulk = w.create("money bulk").at(kMoneyBulkAt);
+  for (int i = 0; i < kBulkColumns * kBulkRows; ++i) {
+    vec3 at{kBulkSpacing * (static_cast<float>(i % kBulkColumns) - (kBulkColumns - 1) / 2.0f), 0.4f,
+            kBulkSpacing * (static_cast<float>(i / kBulkColumns) - (kBulkRows - 1) / 2.0f)};
+    GameObject& o = w.instantiate(bill, kMoneyBulkAt + at, &bulk);
+    if (auto* money = o.get<barberMoney>()) money->fly.radiusSquared = kBulkReachSquared;
+  }
+  bulk.setActive(false);
+  walker.moneyBulk = &bulk;
+}
+
+// A clearing at the yard's top corner with a few trees and its sign.
+void buildForest(World& w, playerBakery& walker, const Palette& p) {
+  GameObject& forest = zone(w, "forest zone", "forest", kForestAt, kForestSize, p.forestFloor);
+  for (vec2 t : kForestTrees) {
+    GameObject& tree = w.create("forest tree", &forest).atLocal({t.x, 0, t.y});
+    kit::shape(tree, "trunk").mesh(Mesh::cylinder).at({0, 0.6f, 0}).size({0.35f, 0.6f, 0.35f}).material(p.wood);
+    kit::shape(tree, "crown").mesh(Mesh::sphere).at({0, 1.7f, 0}).size({1.4f, 1.8f, 1.4f}).material(p.leaves);
+  }
+  sign(w, "forest sign", "FOREST", {0, 2.4f, 0}, &forest, 1, "tree");
+  walker.forestObj = &forest;
+}
+
+void buildLevelUp(World& w, const Palette& p) {
+  GameObject& levelUp = zone(w, "level up zone", "levelup", kLevelUpAt, kZoneSize, p.upgradePad);
+  sign(w, "level up sign", "LEVEL UP", {0, 2, 0}, &levelUp, 0.8f, "star");
+}
+
+// An arrow lying level: a shaft with a diamond head on its back, since the arrow's forward
+// axis points away from its target.
+void buildArrow(World& w, playerBakery& walker, const Palette& p) {
+  GameObject& arrow = w.create("arrow", &walker.gameObject()).atLocal(kArrowPoint);
+  kit::shape(arrow, "shaft").mesh(Mesh::cube).at({0, 0, 0.35f}).size({0.28f, 0.14f, 1.1f}).material(p.arrow);
+  kit::shape(arrow, "head")
+      .mesh(Mesh::cube)
+      .at({0, 0, -0.45f})
+      .size({0.8f, 0.16f, 0.8f})
+      .rotated({0, 45, 0})
+      .material(p.arrow);
+  auto& guide = arrow.add<bakeryArrow>();
+  guide.player = &walker.gameObject();
+  auto level = [](vec3 at) { return vec3(at.x, kArrowHeight, at.z); };
+  guide.cow = level(kPads[0].at);
+  guide.pig = level(kPads[1].at);
+  guide.dairy = level(kPads[3].at);
+  guide.sellPoint = level(kSellAt);
+  guide.forest = level(kForestAt);
+  arrow.setActive(false);
+  walker.arrow = &arrow;
 }
 
 void buildFarm(World& w) {
@@ -880,15 +1039,12 @@ void buildFarm(World& w) {
   walker.moneyObj = billTemplate(p);
   buildInterface(w, walker);
   buildStands(w, walker, p);
-  // The tutorial's pointer, over the sell stall, where the first product goes.
-  walker.arrow = kit::shape(w, "arrow")
-                     .mesh(Mesh::cube)
-                     .at(kSellAt + vec3(0, 4.2f, 0))
-                     .size(vec3(0.7f))
-                     .rotated({45, 0, 45})
-                     .material(p.shirt);
-  walker.arrow->setActive(false);
   buildBuildings(w, walker, p);
+  buildPads(w, walker, p);
+  buildMoneyBulk(w, walker);
+  buildForest(w, walker, p);
+  buildLevelUp(w, p);
+  buildArrow(w, walker, p);
   GameObject& body = walker.gameObject();
   walker.levelCompletePar = kit::winConfetti(body, "level complete effect").at({0, 2, 0});
   kit::camera(w).at(kWalkerStart + kCameraOffset).lookAt(kWalkerStart + kCameraAim).follow(body);
