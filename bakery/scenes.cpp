@@ -211,7 +211,7 @@ struct Palette {
   MaterialRef unlockPad = kit::material("unlock pad", {0.95f, 0.95f, 0.95f, 1});
   MaterialRef unlockPadMiddle = kit::material("unlock pad middle", {0.35f, 0.7f, 0.4f, 1});
   MaterialRef forestFloor = kit::material("forest floor", {0.2f, 0.42f, 0.16f, 1});
-  MaterialRef arrow = kit::material("arrow", kit::colours::coin);
+  MaterialRef arrow = kit::material("arrow", {1, 0.42f, 0.08f, 1});
   GoodMaterials goods;
 };
 
@@ -900,10 +900,10 @@ void buildTaskSlots(GameObject& canvas, playerBakery& walker) {
     std::string name = "task slot " + str(static_cast<int>(i + 1));
     vec2 at = kTaskSlotsAt + vec2(kTaskSlotGap * static_cast<float>(i), 0);
     GameObject& slot = kit::icon(canvas, name).sprite(walker.sprMilk).at(at).size(kTaskIconSize);
-    walker.*slots[i].text = kit::text(slot, name + " text")
-                                .at({125, 0})
+    // Beside the picture, not on it: the level empties the number whenever it hides the slot.
+    walker.*slots[i].text = kit::text(canvas, name + " text")
+                                .at(at + vec2(125, 0))
                                 .size({150, 100})
-                                .value("5")
                                 .fontSize(80)
                                 .align(TextAlign::left)
                                 .get<Text>();
@@ -1007,17 +1007,18 @@ void buildLevelUp(World& w, const Palette& p) {
   sign(w, "level up sign", "LEVEL UP", {0, 2, 0}, &levelUp, 0.8f, "star");
 }
 
-// An arrow lying level: a shaft with a diamond head on its back, since the arrow's forward
-// axis points away from its target.
+// An arrow lying level, its tip on its back, since the arrow's forward axis points away from
+// its target: a shaft and two arms meeting at the tip.
 void buildArrow(World& w, playerBakery& walker, const Palette& p) {
   GameObject& arrow = w.create("arrow", &walker.gameObject()).atLocal(kArrowPoint);
-  kit::shape(arrow, "shaft").mesh(Mesh::cube).at({0, 0, 0.35f}).size({0.28f, 0.14f, 1.1f}).material(p.arrow);
-  kit::shape(arrow, "head")
-      .mesh(Mesh::cube)
-      .at({0, 0, -0.45f})
-      .size({0.8f, 0.16f, 0.8f})
-      .rotated({0, 45, 0})
-      .material(p.arrow);
+  kit::shape(arrow, "shaft").mesh(Mesh::cube).at({0, 0, 0.1f}).size({0.38f, 0.2f, 1.9f}).material(p.arrow);
+  for (float side : {-1.0f, 1.0f})
+    kit::shape(arrow, "arm")
+        .mesh(Mesh::cube)
+        .at({side * 0.36f, 0, -0.5f})
+        .size({0.38f, 0.22f, 1.25f})
+        .rotated({0, side * 45, 0})
+        .material(p.arrow);
   auto& guide = arrow.add<bakeryArrow>();
   guide.player = &walker.gameObject();
   auto level = [](vec3 at) { return vec3(at.x, kArrowHeight, at.z); };
