@@ -68,11 +68,7 @@ struct Farm {
     t.step();
   }
 
-  GameObject& object(const char* name) {
-    GameObject* o = t.findAny(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
+  GameObject& object(const char* name) { return t.object(name); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
   std::string text(const char* name) { return object(name).get<Text>()->text; }
 

@@ -30,12 +30,7 @@ std::map<std::string, int> storedTasks(Farm& f) {
   return out;
 }
 
-bool padShown(Farm& f, const char* name) {
-  for (auto& o : f.t.world().objects())
-    if (o->name() == name) return o->activeInHierarchy();
-  ADD_FAILURE() << name;
-  return false;
-}
+bool padShown(Farm& f, const char* name) { return f.object(name).activeInHierarchy(); }
 
 struct LevelCase {
   int level;
