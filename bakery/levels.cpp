@@ -55,7 +55,7 @@ constexpr float kLevelInstTime = 3.5f;       // levels 2 to 6 show their instruc
 constexpr float kTutorialEndTime = 3;        // the last tutorial line stays this long
 constexpr int32_t kFirstShownInstLevel = 2;  // the first level keeps its instruction until the tutorial ends
 constexpr int32_t kLastInstLevel = 6;
-constexpr int32_t kLastInterstitialLevel = 1;  // from the next level on every start shows one
+constexpr int32_t kFirstInterstitialLevel = 2;  // from here to the last level every start shows one
 constexpr float kArrowKillDelay = 3.5f;
 
 // The paid level-up, by farm level 1 to 4; money must be at least the price.
@@ -111,9 +111,9 @@ std::array<Ref<GameObject>*, 6> playerBakery::levelInsts() {
 // sold is completed again: the last sale's zeros may have been saved in the seconds before the
 // reload to the next level, and leaving then must not keep the farm on this level for good.
 void playerBakery::setUpLevel() {
-  if (level > kLastInterstitialLevel) invoke(&playerBakery::showInterstitial, kInterstitialDelay);
   const bakery::LevelRow* row = bakery::levelRow(level);
   if (!row) return;
+  if (level >= kFirstInterstitialLevel) invoke(&playerBakery::showInterstitial, kInterstitialDelay);
   for (bakery::ObjectOfWalker hidden : row->hidden)
     if (hidden) setShown(this->*hidden, false);
 
