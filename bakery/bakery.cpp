@@ -401,15 +401,17 @@ void playerBakery::onTriggerExit(GameObject& other) {
     if (other.compareTag(row.tag)) (this->*row.menu)->setActive(false);
 }
 
-// The board takes 1 to 7 bales, and then all of them; more than 7 it refuses whole. The farm
-// scene has no board, and there the menu shows and nothing is handed over.
+// The board takes 1 to 7 bales, as many of them as it has free cells for, and the walker keeps
+// the rest; more than 7 it refuses whole. The farm scene has no board, and there the menu shows
+// and nothing is handed over.
 void playerBakery::handOverHay() {
   setShown(mergeMenu, true);
   bakeryMerger* board = mergeManager ? mergeManager->get<bakeryMerger>() : nullptr;
   if (!board || hayCount < 1 || hayCount > kMostHayForTheBoard) return;
-  board->hayCount += hayCount;
+  int32_t bales = std::min(hayCount, board->freeCells());
+  board->hayCount += bales;
   board->placeGrass();
-  while (hayCount > 0) {
+  for (; bales > 0; --bales) {
     --hayCount;
     checkHay();
   }

@@ -9,6 +9,7 @@
 
 #include "bakery/bakery.h"
 #include "bakery/buildings.h"
+#include "bakery/farm_scene.h"
 #include "bakery/grass.h"
 #include "bakery/levels.h"
 #include "bakery/pickups.h"
@@ -1054,3 +1055,5 @@ void buildFarm(World& w) {
 SceneRegistration farm{bakery::kFarmScene, buildFarm};
 
 }  // namespace
+
+void bakery::buildFarm(World& w) { ::buildFarm(w); }
