@@ -24,8 +24,8 @@ constexpr vec3 kPigPuppetAt{8.5f, 0, 14.5f};
 constexpr vec3 kChickenPuppetAt{8.5f, 0, 11.5f};
 
 // The board, in canvas units; cells and tokens in the sub canvas's units from its centre.
-constexpr vec2 kBoardAt{0, -450};
-constexpr vec2 kBoardSize{660, 900};
+constexpr vec2 kBoardAt{0, -495};
+constexpr vec2 kBoardSize{660, 880};
 constexpr float kCellColumns[] = {-222, -74, 74, 222};
 constexpr float kCellRows[] = {213, 64.6f, -82, -230.5f};
 constexpr vec2 kCellSize{138, 138};
