@@ -71,7 +71,7 @@ struct Board {
   }
   // As the walker does: onto a zone and its contacts begin, or off it.
   void stepOn(const char* zone) {
-    vec3 at = t.findAny(zone)->transform().position();
+    vec3 at = t.object(zone).transform().position();
     walker->transform().setPosition({at.x, 0, at.z});
     t.step(2);
   }
@@ -265,7 +265,7 @@ TEST(BakeryBoard, CellOccupancy) {
 
 TEST(BakeryBoard, FiveBalesBecomeFiveTokensOnTheFirstFreeCells) {
   Board b({{"hayCount", 5}, {"capacity", 10}});
-  vec3 zone = b.t.findAny("merge zone")->transform().position();
+  vec3 zone = b.t.object("merge zone").transform().position();
   b.walker->transform().setPosition({zone.x, 0, zone.z});
   // One token at a time, 0.04 s apart (to the frame), each first off the board.
   std::vector<float> madeAt;
@@ -541,20 +541,20 @@ TEST(BakeryBoard, UnlocksAreBoughtOnceForMoreThanTheirPrice) {
     Board b({{"levell", static_cast<float>(c.level)}});
     b.walker->money = c.money;
     b.open();
-    ASSERT_TRUE(b.t.click(*b.t.findAny("unlock button")));
+    ASSERT_TRUE(b.t.click(b.t.object("unlock button")));
     ASSERT_TRUE(b.merger->unlockPanel->activeSelf());
-    ASSERT_TRUE(b.t.click(*b.t.findAny(c.button)));
+    ASSERT_TRUE(b.t.click(b.t.object(c.button)));
     EXPECT_EQ(b.walker->money, c.left);
     if (c.key) {
       EXPECT_EQ(b.t.store().getInt(c.key), 1);
       EXPECT_EQ(b.t.store().getFloat("money"), c.left);
       // Bought: another press with money to spare takes nothing.
       b.walker->money = 1000;
-      b.t.click(*b.t.findAny(c.button));
+      b.t.click(b.t.object(c.button));
       EXPECT_EQ(b.walker->money, 1000);
     }
     EXPECT_EQ(b.merger->cowImage->activeSelf(), c.key && std::string(c.key) == "cowUnlock");
-    b.t.click(*b.t.findAny("close unlock button"));
+    b.t.click(b.t.object("close unlock button"));
     EXPECT_FALSE(b.merger->unlockPanel->activeSelf());
   }
 }
@@ -565,7 +565,7 @@ TEST(BakeryBoard, PlayThroughMeetsTheFirstGoal) {
   Board b({{"hayCount", 2}});
   Transform& walker = b.walker->transform();
   ASSERT_TRUE(idle::walkTo(b.t, walker, {1.5f, 0, -8}));
-  ASSERT_TRUE(idle::walkTo(b.t, walker, b.t.findAny("merge zone")->transform().position(), 0.4f, 20,
+  ASSERT_TRUE(idle::walkTo(b.t, walker, b.t.object("merge zone").transform().position(), 0.4f, 20,
                            [&] { return b.board->activeSelf(); }));
   b.t.seconds(0.5f);
   ASSERT_EQ(b.tokens(hayToken).size(), 2u);
