@@ -73,14 +73,17 @@ void bakeryMergeObject::update() {
 
 bakeryMerger* bakeryMergeObject::board() const { return merger ? merger->get<bakeryMerger>() : nullptr; }
 
-void bakeryMergeObject::hayReposition() {
+void bakeryMergeObject::hayReposition() { moveToFreeCell(); }
+
+int32_t bakeryMergeObject::moveToFreeCell() {
   bakeryMerger* b = board();
-  if (!b) return;
+  if (!b) return 0;
   for (size_t k = 0; k < kCells; ++k) {
     if (b->p[k] != 0 || !b->col[k]) continue;
     transform().setPosition(b->col[k]->transform().position());
-    return;
+    return static_cast<int32_t>(k + 1);
   }
+  return 0;
 }
 
 // The hay token's own move onto the board. It takes its cell at once rather than at its first
@@ -94,12 +97,7 @@ void bakeryMergeObject::snapHay() {
     --b->waitingHay_;
   }
   if (!gameObject().activeSelf()) return;  // merged away before it landed
-  for (size_t k = 0; k < kCells; ++k) {
-    if (b->p[k] != 0 || !b->col[k]) continue;
-    transform().setPosition(b->col[k]->transform().position());
-    b->p[k] = 1;
-    return;
-  }
+  if (int32_t cell = moveToFreeCell()) b->p[static_cast<size_t>(cell - 1)] = 1;
 }
 
 void bakeryMergeObject::onTriggerEnter2D(GameObject& other) {

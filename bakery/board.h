@@ -68,6 +68,7 @@ class bakeryMergeObject : public engine::Behaviour {
  private:
   friend class bakeryMerger;
   void snapHay();
+  int32_t moveToFreeCell();  // the cell it moved to, or 0 when all are taken
   bakeryMerger* board() const;
   // Frees every cell the token still overlaps but `keep`; hiding a token ends no contact.
   void releaseCells(int32_t keep);

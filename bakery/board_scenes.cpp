@@ -231,6 +231,10 @@ void buildBoardFarm(World& w) {
   playerBakery* found = nullptr;
   for (auto& o : w.objects())
     if (!found) found = o->get<playerBakery>();
+  if (!found) {
+    Log::error("the farm of \"bakery2\" has no walker");
+    return;
+  }
   playerBakery& walker = *found;
   GameObject& manager = w.create("merge manager").setTag("merge manager");
   auto& merger = manager.add<bakeryMerger>();
