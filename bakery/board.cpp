@@ -160,6 +160,12 @@ void bakeryMergeObject::onEndDrag(const PointerEvent&) {
   }
 }
 
+// A board hidden under a held token ends the drag with no event of its end: the token must not
+// come back see-through and out of the pointer's reach.
+void bakeryMergeObject::onDisable() {
+  if (selected == 1) onEndDrag({});
+}
+
 void bakeryMergeObject::onDrop(const PointerEvent& e) {
   bakeryMerger* b = board();
   if (b) b->checkGoalShortAfter();

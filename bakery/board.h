@@ -54,6 +54,7 @@ class bakeryMergeObject : public engine::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void onDisable() override;
   void onTriggerEnter2D(engine::GameObject& other) override;
   void onTriggerExit2D(engine::GameObject& other) override;
   void onBeginDrag(const engine::PointerEvent& e) override;

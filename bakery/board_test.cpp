@@ -360,6 +360,22 @@ TEST(BakeryBoard, DragAndDropInTheWindowsCoordinates) {
   ASSERT_EQ(b.tokens(milkToken).size(), 1u);
   EXPECT_EQ(b.tokens(milkToken)[0]->pos, to);
   EXPECT_FALSE(hay.gameObject().activeSelf());
+
+  // The walker leaves the zone while a token is held: it comes back whole at the next visit.
+  bakeryMergeObject& held = b.make(hayToken, tokenCell(16));
+  b.t.touch(1, b.screenOf(held.gameObject()));
+  b.t.step();
+  b.t.touch(1, b.screenOf(held.gameObject()) + vec2(40, 0));
+  b.t.step();
+  ASSERT_EQ(held.selected, 1);
+  b.board->setActive(false);
+  b.t.step();
+  b.t.release(1);
+  b.t.step();
+  b.open();
+  EXPECT_EQ(held.selected, 0);
+  EXPECT_TRUE(held.canvasGroup->blocksRaycasts);
+  EXPECT_FLOAT_EQ(held.canvasGroup->alpha, 1);
   EXPECT_EQ(b.t.errors(), 0);
 }
 
