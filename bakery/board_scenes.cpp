@@ -1,8 +1,9 @@
-// "bakery2": the farm with the merge board. The walker brings hay to the merge zone beside the
-// mill, where the board opens over the lower half of the screen: the goal row on top, the 16
-// cells below it and the unlock button at the bottom. The board's level-up pad waits locked
-// behind the merge zone until a goal offers it.
+// "bakery2": the farm with the merge board. The walker brings hay to the merge zone between the
+// farm's level-up pad and the forest, where the board opens over the lower half of the screen:
+// the goal row on top, the 16 cells below it and the unlock button at the bottom. Here the
+// level-up pad waits locked until a goal offers it.
 #include <string>
+#include <string_view>
 
 #include "bakery/bakery.h"
 #include "bakery/board.h"
@@ -18,10 +19,9 @@ namespace {
 
 constexpr vec3 kCameraOffset{0, 17, -12};  // the farm camera's position less its aim
 constexpr vec3 kMergeZoneAt{5, 0, 13};
-constexpr vec3 kLevelUpAt{5, 0, 20};
 constexpr vec3 kPadSize{3.2f, 3, 3.2f};
-constexpr vec3 kPigPuppetAt{8.5f, 0, 14.5f};
-constexpr vec3 kChickenPuppetAt{8.5f, 0, 11.5f};
+constexpr vec3 kPigPuppetAt{9, 0, 14};
+constexpr vec3 kChickenPuppetAt{9, 0, 12};
 
 // The board, in canvas units; cells and tokens in the sub canvas's units from its centre.
 constexpr vec2 kBoardAt{0, -495};
@@ -189,10 +189,16 @@ void buildBoard(World& w, playerBakery& walker, bakeryMerger& merger) {
   buildUnlockPanel(canvas, board, merger);
 }
 
-// The merge zone, the board's level-up pad (locked until a goal offers it) and the puppets.
+// The farm's object of this name, as built.
+GameObject* farmObject(World& w, std::string_view name) {
+  for (auto& o : w.objects())
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+// The merge zone, the lock over the farm's level-up pad until a goal offers it, and the puppets.
 void buildYardPieces(World& w, bakeryMerger& merger) {
   MaterialRef mergePad = kit::material("merge pad", {0.95f, 0.75f, 0.35f, 1});
-  MaterialRef levelPad = kit::material("board level pad", {0.55f, 0.85f, 1, 1});
   MaterialRef lockedPad = kit::material("locked pad", {0.45f, 0.45f, 0.5f, 1});
   MaterialRef backing = kit::material("sign backing", {0.35f, 0.23f, 0.12f, 1});
 
@@ -203,12 +209,15 @@ void buildYardPieces(World& w, bakeryMerger& merger) {
                        .at({0, 0.5f, 0})
                        .look({.rate = 120, .speed = 6, .lifetime = 1.2f, .size = 0.2f, .unscaledTime = false});
 
-  GameObject& levelUp = idle::padZone(w, "board level up", "levelup", kLevelUpAt, kPadSize, levelPad);
-  GameObject& levelSign = idle::signBoard(levelUp, {0, 2.6f, 2}, {3.6f, 1}, backing, kCameraOffset);
-  idle::facingText(levelSign, "level up sign", {0, 0, 0}, 0.55f, kCameraOffset).text = "LEVEL UP";
-  levelUp.setActive(false);
-  merger.levelUpObj = &levelUp;
-  GameObject& locked = w.create("board level locked").at(kLevelUpAt);
+  GameObject* levelUp = farmObject(w, "level up zone");
+  if (!levelUp) {
+    Log::error("the farm of \"bakery2\" has no level up zone");
+    return;
+  }
+  vec3 at = levelUp->transform().position();
+  levelUp->setActive(false);
+  merger.levelUpObj = levelUp;
+  GameObject& locked = w.create("level up locked").at(at);
   kit::shape(locked, "plate")
       .mesh(Mesh::plane)
       .at({0, 0, 0})
@@ -217,7 +226,7 @@ void buildYardPieces(World& w, bakeryMerger& merger) {
       .decalLayer(4);
   kit::billboard(locked, "lock").sprite("lock").at({0, 1.4f, 0}).size(1.4f);
   merger.selfCollideObj = &locked;
-  merger.gleamPar = kit::confetti(w, "level up gleam").at(kLevelUpAt + vec3(0, 0.3f, 0)).colour({0.6f, 0.9f, 1, 1});
+  merger.gleamPar = kit::confetti(w, "level up gleam").at(at + vec3(0, 0.3f, 0)).colour({0.6f, 0.9f, 1, 1});
 
   merger.pigPuppet = kit::billboard(w, "pig puppet").sprite("pig").at(kPigPuppetAt + vec3(0, 1, 0)).size(1.8f);
   merger.chickenPuppet =

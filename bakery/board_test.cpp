@@ -598,6 +598,11 @@ TEST(BakeryBoard, PlayThroughMeetsTheFirstGoal) {
   EXPECT_FALSE(b.board->activeSelf());
   EXPECT_TRUE(b.merger->levelUpObj->activeSelf());
   EXPECT_EQ(b.tokens(pigToken).size(), 3u);
+  // The level-up pad, open now, raises the board's level and loads the board again.
+  ASSERT_TRUE(idle::walkTo(b.t, walker, b.t.object("level up zone").transform().position(), 0.4f, 20,
+                           [&] { return !b.t.requestedScene().empty(); }));
+  EXPECT_EQ(b.t.requestedScene(), kBoardScene);
+  EXPECT_EQ(b.t.store().getInt("levell"), 2);
   EXPECT_EQ(b.t.errors(), 0);
 }
 
