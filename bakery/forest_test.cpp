@@ -147,12 +147,11 @@ TEST(ForestPlay, CutATreeForALogAndTakeItBackToTheFarm) {
   ASSERT_TRUE(f.t.stepUntil([&] { return f.p->logCount == 3; }, 30));
   f.t.releaseJoystick();
   EXPECT_EQ(f.logsShown(), 3);
-  GameObject* exit = f.t.findAny("forest");
-  ASSERT_NE(exit, nullptr);
+  GameObject& exit = f.t.object("forest");
   // Through a gap between two columns of trees, clear of the pond.
   for (vec3 at : {vec3(2, 0, -8), vec3(2, 0, 12)}) ASSERT_TRUE(idle::walkTo(f.t, walker, at));
   ASSERT_TRUE(
-      idle::walkTo(f.t, walker, exit->transform().position(), 0.4f, 20, [&] { return !f.t.requestedScene().empty(); }));
+      idle::walkTo(f.t, walker, exit.transform().position(), 0.4f, 20, [&] { return !f.t.requestedScene().empty(); }));
   EXPECT_EQ(f.t.requestedScene(), "bakery");
   EXPECT_EQ(f.t.store().getInt("logCount"), 3);
   EXPECT_EQ(f.t.errors(), 0);
