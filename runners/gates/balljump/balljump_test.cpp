@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/physics/rigidbody.h"
 #include "runners/gates/common/gate_scene_test.h"
@@ -182,22 +181,14 @@ TEST_F(BalljumpTest, TheFinishComparesThePointsWithTheTarget) {
 }
 
 TEST_F(BalljumpTest, NextFollowsTheBalljumpRotationAndRestartReloads) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "balljump2"},  {2, {}, "balljump3"},  {3, {}, "balljump4"}, {4, {0}, "balljump2"},
-                        {5, {1}, "balljump3"}, {6, {2}, "balljump4"}, {7, {3}, "balljump"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("balljump3", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("balljump3", {{1, {}, "balljump2"},
+                                 {2, {}, "balljump3"},
+                                 {3, {}, "balljump4"},
+                                 {4, {0}, "balljump2"},
+                                 {5, {1}, "balljump3"},
+                                 {6, {2}, "balljump4"},
+                                 {7, {3}, "balljump"},
+                                 {0, {}, ""}});
   open("balljump3");
   player->restart();
   t().step();

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of gate-runner scene tests: a fresh headless world per opened scene (so a table
-// of cases can open one each), the runner, and putting it onto track objects.
+// of cases can open one each), the runner, putting it onto track objects, and the scenes its
+// `next` asks for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,26 @@ class GateSceneTest : public ::testing::Test {
     body().setPosition({at.x, y, at.z});
     t().step(3);
   }
+  // One call of the runner's `next`: from this level, with these random draws scripted, it asks
+  // for this scene ("" for none).
+  struct NextCase {
+    int level;
+    std::vector<int> script;
+    const char* scene;
+  };
+  // Opens `scene` at each case's level, calls `next` and checks the scene it asks for.
+  void expectNextScenes(const char* scene, const std::vector<NextCase>& cases) {
+    for (const NextCase& c : cases) {
+      SCOPED_TRACE(c.level);
+      open(scene, c.level);
+      engine::Random::scriptInts(c.script);
+      player->next();
+      t().step();
+      EXPECT_EQ(t().requestedScene(), c.scene);
+      engine::Random::clearScript();
+    }
+  }
+
   bool shown(const char* name) {
     engine::GameObject* o = t().findAny(name);
     return o && o->activeInHierarchy();

@@ -156,22 +156,12 @@ TEST_F(DualholeTest, RunningWithoutTurningLosesAtTheFirstSwap) {
 }
 
 TEST_F(DualholeTest, NextFollowsTheRotation) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "dualhole2"},  {2, {}, "dualhole3"},  {3, {0}, "dualhole"},
-                        {7, {2}, "dualhole3"}, {0, {1}, "dualhole2"}, {-4, {0}, "dualhole"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("dualhole", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("dualhole", {{1, {}, "dualhole2"},
+                                {2, {}, "dualhole3"},
+                                {3, {0}, "dualhole"},
+                                {7, {2}, "dualhole3"},
+                                {0, {1}, "dualhole2"},
+                                {-4, {0}, "dualhole"}});
 }
 
 }  // namespace

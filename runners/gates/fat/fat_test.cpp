@@ -269,21 +269,9 @@ TEST_F(FatTest, TouchingATableLoses) {
 }
 
 TEST_F(FatTest, NextFollowsTheFatRotation) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "fat2"},  {2, {}, "fat3"},  {3, {0}, "fat"},
-                        {7, {2}, "fat3"}, {0, {1}, "fat2"}, {-4, {0}, "fat"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("fat3", c.level);
-    t().world().random().scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-  }
+  expectNextScenes(
+      "fat3",
+      {{1, {}, "fat2"}, {2, {}, "fat3"}, {3, {0}, "fat"}, {7, {2}, "fat3"}, {0, {1}, "fat2"}, {-4, {0}, "fat"}});
 }
 
 TEST_F(FatTest, PlayThroughEachTrackAlongItsRouteWinsAndTheMiddleOfTheTrackLoses) {

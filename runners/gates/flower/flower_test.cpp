@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "runners/gates/common/gate_scene_test.h"
 
@@ -119,22 +118,12 @@ TEST_F(FlowerTest, TheFinishGradesTheFlower) {
 }
 
 TEST_F(FlowerTest, NextFollowsTheFlowerRotation) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "flower2"},  {2, {}, "flower1"},  {3, {}, "flower2"},
-                        {4, {0}, "flower1"}, {9, {1}, "flower2"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("flower1", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("flower1", {{1, {}, "flower2"},
+                               {2, {}, "flower1"},
+                               {3, {}, "flower2"},
+                               {4, {0}, "flower1"},
+                               {9, {1}, "flower2"},
+                               {0, {}, ""}});
 }
 
 }  // namespace

@@ -193,21 +193,7 @@ TEST_F(GiantTest, TheFinishWinsAndRaisesTheLevelWithTimeRunning) {
 }
 
 TEST_F(GiantTest, NextFollowsTheGiantRotation) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "giant2"}, {2, {}, "giant"}, {3, {0}, "giant"}, {6, {1}, "giant2"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("giant", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("giant", {{1, {}, "giant2"}, {2, {}, "giant"}, {3, {0}, "giant"}, {6, {1}, "giant2"}, {0, {}, ""}});
 }
 
 // Steers for one gate of each row: "good" for a good play, "bad" for a poor one.

@@ -211,22 +211,8 @@ TEST_F(KeyTest, TheFinishDoorTakesEveryKeyAndTheLastOneWins) {
 }
 
 TEST_F(KeyTest, NextFollowsTheKeyRotationAndRestartReloads) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "key2"},  {2, {}, "key3"},   {3, {0}, "key"},
-                        {4, {1}, "key2"}, {10, {2}, "key3"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("key2", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes(
+      "key2", {{1, {}, "key2"}, {2, {}, "key3"}, {3, {0}, "key"}, {4, {1}, "key2"}, {10, {2}, "key3"}, {0, {}, ""}});
   open("key");
   player->restart();
   t().step();

@@ -172,22 +172,9 @@ TEST_F(MathTest, TheFinishWantsATotalOfThirty) {
 }
 
 TEST_F(MathTest, NextFollowsTheNumberRotationAndRestartReloads) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "math2"},  {2, {}, "math3"},  {3, {0}, "math"},
-                        {5, {1}, "math2"}, {9, {2}, "math3"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("math2", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes(
+      "math2",
+      {{1, {}, "math2"}, {2, {}, "math3"}, {3, {0}, "math"}, {5, {1}, "math2"}, {9, {2}, "math3"}, {0, {}, ""}});
   open("math3");
   touch(*tagged("finish").front());
   clickIn("failButton");

@@ -258,22 +258,12 @@ TEST_F(TractorRunTest, TheWinComesWhenTheBalesAreGoneAfterTheFinish) {
 }
 
 TEST_F(TractorRunTest, NextFollowsTheTractorRotationAndRestartReloads) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "tractorRun2"},  {2, {}, "tractorRun3"},  {3, {}, "tractorRun4"},
-                        {4, {0}, "tractorRun2"}, {7, {2}, "tractorRun4"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("tractorRun4", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("tractorRun4", {{1, {}, "tractorRun2"},
+                                   {2, {}, "tractorRun3"},
+                                   {3, {}, "tractorRun4"},
+                                   {4, {0}, "tractorRun2"},
+                                   {7, {2}, "tractorRun4"},
+                                   {0, {}, ""}});
   open("tractorRun2");
   player->restart();
   t().step();

@@ -159,22 +159,8 @@ TEST_F(VoteTest, TheFinishHoldsTheElectionATieWinningAndTheLevelUntouched) {
 }
 
 TEST_F(VoteTest, NextFollowsTheElectionRotation) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "vote2"}, {2, {}, "vote"},   {3, {}, "vote2"},
-                        {4, {0}, "vote"}, {7, {1}, "vote2"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("vote", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes(
+      "vote", {{1, {}, "vote2"}, {2, {}, "vote"}, {3, {}, "vote2"}, {4, {0}, "vote"}, {7, {1}, "vote2"}, {0, {}, ""}});
 }
 
 // Steers for the vote boxes and good gates, avoiding bad boxes and bluff gates where it can.

@@ -213,22 +213,16 @@ TEST_F(WordTest, StackCubesTakeTheColourOfTheirScene) {
 }
 
 TEST_F(WordTest, NextFollowsTheWordChain) {
-  struct Case {
-    int level;
-    std::vector<int> script;
-    const char* scene;
-  };
-  const Case cases[] = {{1, {}, "word2"}, {2, {}, "word3"},  {3, {}, "word4"},  {4, {}, "word5"},   {5, {}, "word6"},
-                        {6, {}, "word7"}, {7, {0}, "word2"}, {8, {5}, "word7"}, {12, {3}, "word5"}, {0, {}, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    open("word1", c.level);
-    Random::scriptInts(c.script);
-    player->next();
-    t().step();
-    EXPECT_EQ(t().requestedScene(), c.scene);
-    Random::clearScript();
-  }
+  expectNextScenes("word1", {{1, {}, "word2"},
+                             {2, {}, "word3"},
+                             {3, {}, "word4"},
+                             {4, {}, "word5"},
+                             {5, {}, "word6"},
+                             {6, {}, "word7"},
+                             {7, {0}, "word2"},
+                             {8, {5}, "word7"},
+                             {12, {3}, "word5"},
+                             {0, {}, ""}});
   open("word4");
   player->restart();
   t().step();
