@@ -82,6 +82,36 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
 
+  // The per-step callbacks a behaviour's class overrides, so the world's passes and the
+  // contact delivery skip the ones that would do nothing.
+  enum Hook : uint8_t {
+    kUpdateHook = 1,
+    kFixedUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kTriggerStayHook = 8,
+    kCollisionStayHook = 16,
+    kAllHooks = 31
+  };
+  uint8_t hooks() const { return hooks_; }
+  // A callback still named as this class's own is not overridden; one that T hides or
+  // overloads counts as overridden.
+  template <class T>
+  static constexpr uint8_t hooksOf() {
+    unsigned h = kAllHooks;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::update), void (Behaviour::*)()>; }) h &= ~kUpdateHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>; })
+      h &= ~kFixedUpdateHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()>; })
+      h &= ~kLateUpdateHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::onTriggerStay), void (Behaviour::*)(GameObject&)>; })
+      h &= ~kTriggerStayHook;
+    if constexpr (requires {
+                    requires std::is_same_v<decltype(&T::onCollisionStay), void (Behaviour::*)(const Collision&)>;
+                  })
+      h &= ~kCollisionStayHook;
+    return static_cast<uint8_t>(h);
+  }
+
  private:
   friend class World;
   friend class GameObject;
@@ -98,6 +128,7 @@ class Behaviour : public Component {
 
   bool awoken_ = false;
   bool started_ = false;
+  uint8_t hooks_ = kAllHooks;     // set from the class by GameObject::add
   bool enabledNotified_ = false;  // onEnable delivered and not yet matched by onDisable
   // Slots of this behaviour's calls that are pending in the world's timed calls, so asking
   // about or cancelling them never walks the other behaviours' calls.

@@ -105,6 +105,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   ++componentRevision_;
+  if (world_) ++world_->componentRevision_;
   c.attached();
   if (auto* b = dynamic_cast<Behaviour*>(&c); b && world_) world_->behaviourAdded(*b);
 }

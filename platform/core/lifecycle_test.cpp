@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -408,6 +409,44 @@ TEST_F(Lifecycle, AKeptChildOfAParentThatGoesMovesToTheRoot) {
   EXPECT_EQ(t.find("parent"), nullptr);
   EXPECT_TRUE(only(":destroy").empty());
   EXPECT_EQ(log.count(LogLevel::warning, "\"child\" is kept across loads"), 1);
+}
+
+// Passes skip the callbacks a class does not override; overrides reached through a base class,
+// declared private or overloaded still run.
+class Ticker : public Behaviour {
+ public:
+  void update() override { journal.push_back("ticker:update"); }
+};
+class FromBase : public Ticker {};
+class Hidden : public Behaviour {
+  void lateUpdate() override { journal.push_back("hidden:late"); }
+};
+class Overloaded : public Behaviour {
+ public:
+  void fixedUpdate() override { journal.push_back("overloaded:fixed"); }
+  void fixedUpdate(int) {}
+};
+class Idle : public Behaviour {};
+
+static_assert(Behaviour::hooksOf<Idle>() == 0);
+static_assert(Behaviour::hooksOf<FromBase>() == Behaviour::kUpdateHook);
+static_assert((Behaviour::hooksOf<Hidden>() & Behaviour::kLateUpdateHook) != 0);
+static_assert((Behaviour::hooksOf<Overloaded>() & Behaviour::kFixedUpdateHook) != 0);
+
+TEST_F(Lifecycle, PassesReachEveryOverrideHoweverItIsDeclared) {
+  t.build([](World& w) {
+    GameObject& o = w.create("o");
+    o.add<Idle>();
+    o.add<FromBase>();
+    o.add<Hidden>();
+    o.add<Overloaded>();
+  });
+  t.step();
+  journal.clear();
+  t.world().frame(World::kFixedStep);  // one fixed step
+  std::vector<std::string> heard = journal;
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{"hidden:late", "overloaded:fixed", "ticker:update"}));
 }
 
 }  // namespace

@@ -349,8 +349,10 @@ void World::freeDestroyed() {
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     auto& cs = o->components_;
-    if (std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }) > 0)
+    if (std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }) > 0) {
       ++o->componentRevision_;
+      ++componentRevision_;
+    }
     auto& kids = o->transform_.children_;
     std::erase_if(kids, [](Transform* t) { return t->gameObject().destroyed_; });
   }
@@ -360,6 +362,7 @@ void World::freeDestroyed() {
   kept.reserve(objects_.size());
   for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->destroyed_; });
   for (auto& o : objects_) (o->destroyed_ ? doomed : kept).push_back(std::move(o));
+  if (!doomed.empty()) ++componentRevision_;
   objects_ = std::move(kept);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
@@ -489,7 +492,7 @@ void World::fixedStep() {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
+    if ((b->hooks_ & Behaviour::kFixedUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
   }
   forEachService([this](Service& s) { s.physicsStep(*this, kFixedStep); });
   forEachService([this](Service& s) { s.contacts2DStep(*this, kFixedStep); });
@@ -524,7 +527,7 @@ void World::frame(float realDeltaTime) {
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->update();
+    if ((b->hooks_ & Behaviour::kUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->update();
   }
   // 5. timed calls and timed destroys
   timedCalls_.run(time_);
@@ -543,7 +546,7 @@ void World::frame(float realDeltaTime) {
   n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    if ((b->hooks_ & Behaviour::kLateUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
   // 7. agents, particles, animation
   forEachService([this](Service& s) { s.agentsStep(*this, deltaTime_); });

@@ -145,6 +145,9 @@ class World {
   // The version last given to a transform of this world: unchanged since an earlier read means
   // no transform was written in between.
   uint64_t transformVersion() const { return transformVersion_; }
+  // Bumped whenever a component joins or leaves any object of this world, so caches of an
+  // object's components can tell without reading the object.
+  uint64_t componentRevision() const { return componentRevision_; }
 
   Store& store() { return *store_; }
   InputState& input() { return input_; }
@@ -213,6 +216,7 @@ class World {
   bool anyDestroyed_ = false;
   uint64_t nextCreationIndex_ = 1;
   uint64_t transformVersion_ = 0;
+  uint64_t componentRevision_ = 0;
 
   std::string activeScene_;
   std::string requestedScene_;

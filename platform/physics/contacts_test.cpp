@@ -345,6 +345,34 @@ TEST_F(Contacts, ABehaviourAddedInPlaceOfARemovedOneHearsContacts) {
   EXPECT_EQ(take(), (Lines{"zone stay box", "box stay zone"}));
 }
 
+// Adds a recorder to its object when "late" arrives; it hears no stays itself.
+class Joiner : public Behaviour {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void onTriggerEnter(GameObject& o) override {
+    if (o.name() == "late" && !gameObject().get<Recorder>()) gameObject().add<Recorder>().out = out;
+  }
+};
+
+// Stays nobody overrides are passed over, but a behaviour that joins in an earlier callback of
+// the step hears that step's stays.
+TEST_F(Contacts, ABehaviourJoiningInAnEnterHearsThatStepsStays) {
+  tw.build([&](World& w) {
+    GameObject& zone = w.create("zone");
+    zone.add<BoxCollider>(vec3(3)).isTrigger = true;
+    zone.add<Joiner>().out = &heard;
+    w.create("box").add<BoxCollider>();
+    w.create("late").at({10, 0, 0}).add<BoxCollider>();
+  });
+  steps(3);
+  EXPECT_TRUE(take().empty());
+  get("late").transform().setPosition({1, 0, 0});
+  steps();
+  EXPECT_EQ(take(), (Lines{"zone stay box"}));
+  steps();
+  EXPECT_EQ(take(), (Lines{"zone stay box", "zone stay late"}));
+}
+
 TEST_F(Contacts, ACallbackHidingAnObjectStopsItsFurtherContacts) {
   tw.build([&](World& w) {
     object(w, "zone", {0, 0, 0}, trigger).get<Recorder>()->onEnter = [](GameObject& other) {

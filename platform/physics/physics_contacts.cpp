@@ -11,11 +11,15 @@ using namespace physics_internal;
 namespace {
 
 // The behaviours on a collider's object. A live state's collider was alive at the last
-// refresh, and contacts are found and delivered before anything is freed.
-const std::vector<Behaviour*>& behaviours(ColliderState& s) {
+// refresh, and contacts are found and delivered before anything is freed. While no component
+// joined or left any object of the world (`revision`), a live state's list holds.
+const std::vector<Behaviour*>& behaviours(ColliderState& s, uint64_t revision) {
+  if (s.live && s.listenersKnown && s.componentsSeen == revision) return s.behaviours;
   Collider* c = s.live ? s.raw : s.ref.get();
   if (!c) {
     s.behaviours.clear();
+    s.stayHooks = 0;
+    s.listenersKnown = false;
     return s.behaviours;
   }
   const GameObject& o = c->gameObject();
@@ -23,9 +27,14 @@ const std::vector<Behaviour*>& behaviours(ColliderState& s) {
     s.listenersKnown = true;
     s.componentRevision = o.componentRevision();
     s.behaviours.clear();
+    s.stayHooks = 0;
     for (auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) s.behaviours.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) {
+        s.behaviours.push_back(b);
+        s.stayHooks |= b->hooks() & (Behaviour::kTriggerStayHook | Behaviour::kCollisionStayHook);
+      }
   }
+  s.componentsSeen = revision;
   return s.behaviours;
 }
 
@@ -55,9 +64,10 @@ bool usable(ColliderState& s, unsigned epoch) {
   return c && c->isActiveAndEnabled() && PhysicsAccess::resets(*c) == s.seenResets;
 }
 
-void call(const ContactEvent& e, ColliderState& s, GameObject& self, GameObject& other, const Collision& col) {
+void call(const ContactEvent& e, ColliderState& s, GameObject& self, GameObject& other, const Collision& col,
+          uint64_t revision) {
   // Components added by these callbacks join the cache at the next event.
-  behaviours(s);
+  behaviours(s, revision);
   for (size_t i = 0; i < s.behaviours.size(); ++i) {
     Behaviour* b = s.behaviours[i];
     if (b->isDestroyed()) continue;
@@ -80,8 +90,6 @@ void call(const ContactEvent& e, ColliderState& s, GameObject& self, GameObject&
   }
 }
 
-bool listens(ColliderState& s) { return !behaviours(s).empty(); }
-
 struct Collect : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*>* out;
   bool process(const btBroadphaseProxy* p) override {
@@ -92,11 +100,13 @@ struct Collect : btBroadphaseAabbCallback {
 
 // Boxes standing square to the world touch exactly when their bounds do.
 bool squareBox(const ColliderState& s) {
-  if (s.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  if (!s.shape || s.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
   const btMatrix3x3& m = s.world.getBasis();
   return m[0][0] == 1 && m[1][1] == 1 && m[2][2] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][2] == 0 &&
          m[2][0] == 0 && m[2][1] == 0;
 }
+
+const ContactPoint kNoContact{btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0};
 
 // x hears before y.
 bool hearsFirst(const ColliderState& x, const ColliderState& y) {
@@ -105,17 +115,25 @@ bool hearsFirst(const ColliderState& x, const ColliderState& y) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a) {
+void PhysicsWorld::Impl::setWorld(ColliderState& s, const btTransform& w) {
+  s.world = w;
+  s.shape->getAabb(w, s.aabbMin, s.aabbMax);
+  s.square = squareBox(s);
+}
+
+void PhysicsWorld::Impl::addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a,
+                                  bool silent) {
   ContactEvent& e = to.emplace_back();
   e.phase = phase;
   e.trigger = p.trigger;
+  e.silent = silent;
+  e.point = phase != ContactEvent::end ? p.point : kNoPoint;
   e.a = &a;
   e.b = p.other;
   e.epochA = a.epoch;
   e.epochB = p.other->epoch;
   e.orderA = a.order;
   e.orderB = p.other->order;
-  if (p.hasContact && phase != ContactEvent::end) e.contact = p.contact;
 }
 
 // One overlap of x and y found in this step; cp is oriented for x.
@@ -130,19 +148,23 @@ void PhysicsWorld::Impl::found(ColliderState& x, ColliderState& y, bool trigger,
   });
   bool known = at != a.pairs.end() && at->other == &b && at->trigger == trigger;
   auto orient = [&](ContactPair& p) {
-    p.hasContact = true;
-    p.contact = *cp;
+    if (p.point == kNoPoint) {
+      p.point = static_cast<uint32_t>(points.size());
+      points.push_back(*cp);
+    } else {
+      points[p.point] = *cp;
+    }
     if (!xFirst) {
-      p.contact.normal = -cp->normal;
-      p.contact.velocity = -cp->velocity;
+      points[p.point].normal = -cp->normal;
+      points[p.point].velocity = -cp->velocity;
     }
   };
   if (known && at->stamp == step) {
-    if (cp && (!at->hasContact || cp->distance < at->contact.distance)) orient(*at);
+    if (cp && (at->point == kNoPoint || cp->distance < points[at->point].distance)) orient(*at);
     return;
   }
   if (!known) {
-    at = a.pairs.insert(at, ContactPair{&b, b.order, b.serial, a.epoch, b.epoch, 0, trigger, true, false, {}});
+    at = a.pairs.insert(at, ContactPair{&b, b.order, b.serial, a.epoch, b.epoch, kNoPoint, 0, trigger, true});
     if (!a.owning) {
       a.owning = true;
       owners.insert(std::lower_bound(owners.begin(), owners.end(), &a,
@@ -155,7 +177,7 @@ void PhysicsWorld::Impl::found(ColliderState& x, ColliderState& y, bool trigger,
   p.selfEpoch = a.epoch;
   p.otherEpoch = b.epoch;
   p.stamp = step;
-  p.hasContact = false;
+  p.point = kNoPoint;
   if (cp) orient(p);
 }
 
@@ -173,7 +195,7 @@ void PhysicsWorld::Impl::considerTrigger(ColliderState& t, ColliderState& c) {
   if (&t == &c || !c.live || sameGroup(t, c)) return;
   if ((matrix.mask(t.layer) & (1u << c.layer)) == 0) return;
   if (!pose(c) || !aabbOverlap(t.aabbMin, t.aabbMax, c.aabbMin, c.aabbMax)) return;
-  if ((squareBox(t) && squareBox(c)) || shapesOverlap(*t.shape, t.world, *c.shape, c.world)) found(t, c, true, nullptr);
+  if ((t.square && c.square) || shapesOverlap(*t.shape, t.world, *c.shape, c.world)) found(t, c, true, nullptr);
 }
 
 void PhysicsWorld::Impl::gather(const btVector3& lo, const btVector3& hi) {
@@ -183,9 +205,20 @@ void PhysicsWorld::Impl::gather(const btVector3& lo, const btVector3& hi) {
   broadphase.aabbTest(lo, hi, cb);
 }
 
+// Where a Bullet object keeps its user pointer, to fetch it before reading it.
+struct UserField : btCollisionObject {
+  static constexpr auto pointer() { return &UserField::m_userObjectPointer; }
+};
+
 void PhysicsWorld::Impl::testTrigger(ColliderState& t) {
   gather(t.aabbMin, t.aabbMax);
-  for (btCollisionObject* o : candidates) {
+  // Each candidate leads through its Bullet object to its state: both fetched ahead.
+  constexpr size_t kObject = 16, kState = 8;
+  size_t n = candidates.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kObject < n) fetch(&(candidates[i + kObject]->*UserField::pointer()));
+    if (i + kState < n) fetchTwo(candidates[i + kState]->getUserPointer());
+    btCollisionObject* o = candidates[i];
     switch (o->getUserIndex()) {
       case kBody: {
         auto* b = static_cast<BodyState*>(o->getUserPointer());
@@ -230,6 +263,7 @@ void PhysicsWorld::Impl::report(const btCollisionObject* o0, const btCollisionOb
 void PhysicsWorld::Impl::findContacts() {
   ++step;
   events.clear();
+  points.clear();
   for (ColliderState* s : soloTriggers) testTrigger(*s);
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -259,17 +293,28 @@ void PhysicsWorld::Impl::findContacts() {
   begins.clear();
   persists.clear();
   bool vacant = false;
+  uint64_t revision = world.componentRevision();
+  componentsAtFind = revision;
+  auto listens = [revision](ColliderState& s) { return !behaviours(s, revision).empty(); };
   for (ColliderState* sp : owners) {
     ColliderState& s = *sp;
+    const ContactPair* last = s.pairs.data() + s.pairs.size();
+    // The pairs are read in order and each one's other side is fetched some pairs ahead.
     std::erase_if(s.pairs, [&](const ContactPair& p) {
+      if (last - &p > 8) fetchTwo((&p + 8)->other);
       ColliderState& o = *p.other;
       if (p.stamp != step) {
         bool real = s.live && o.live && p.selfEpoch == s.epoch && p.otherEpoch == o.epoch;
-        if (real && (listens(s) || listens(o))) addEvent(events, ContactEvent::end, p, s);
+        if (real && (listens(s) || listens(o))) addEvent(events, ContactEvent::end, p, s, false);
         return true;
       }
-      if (listens(s) || listens(o))
-        addEvent(p.began ? begins : persists, p.began ? ContactEvent::begin : ContactEvent::persist, p, s);
+      if (!listens(s) && !listens(o)) return false;
+      if (p.began) {
+        addEvent(begins, ContactEvent::begin, p, s, false);
+      } else {
+        uint8_t stay = p.trigger ? Behaviour::kTriggerStayHook : Behaviour::kCollisionStayHook;
+        addEvent(persists, ContactEvent::persist, p, s, ((s.stayHooks | o.stayHooks) & stay) == 0);
+      }
       return false;
     });
     contacts += static_cast<int>(s.pairs.size());
@@ -298,16 +343,20 @@ void PhysicsWorld::Impl::deliver() {
   unsigned changesBefore = changes;
   for (size_t i = 0; i < events.size(); ++i) {
     const ContactEvent e = events[i];
+    // While no component came or went since the events were found, a silent one calls nothing.
+    uint64_t revision = world.componentRevision();
+    if (e.silent && revision == componentsAtFind) continue;
     // While nothing was destroyed, switched, shown, hidden or dropped, every pair found is usable.
     bool sure = changes == changesBefore;
     if (!sure && (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB))) continue;
     GameObject& ga = e.a->raw->gameObject();
     GameObject& gb = e.b->raw->gameObject();
-    Collision ca{&gb, gl(e.contact.point), gl(e.contact.normal), gl(e.contact.velocity)};
-    call(e, *e.a, ga, gb, ca);
+    const ContactPoint& cp = e.point == kNoPoint ? kNoContact : points[e.point];
+    Collision ca{&gb, gl(cp.point), gl(cp.normal), gl(cp.velocity)};
+    call(e, *e.a, ga, gb, ca, revision);
     if (changes != changesBefore && (!usable(*e.a, e.epochA) || !usable(*e.b, e.epochB))) continue;
-    Collision cb{&ga, gl(e.contact.point), -gl(e.contact.normal), -gl(e.contact.velocity)};
-    call(e, *e.b, gb, ga, cb);
+    Collision cb{&ga, gl(cp.point), -gl(cp.normal), -gl(cp.velocity)};
+    call(e, *e.b, gb, ga, cb, world.componentRevision());
   }
   delivering = false;
   events.clear();

@@ -141,10 +141,12 @@ void PhysicsWorld::Impl::refresh() {
   // stretch ahead of them, so most moves stay inside and leave the tree as it is.
   broadphase.setVelocityPrediction(kMovedPrediction);
   soloTriggers.clear();
-  for (auto& s : colliders) {
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    if (settled) fetchForRefresh(i);
+    ColliderState* s = colliders[i].get();
     if (s->dead) continue;
     refreshCollider(*s, settled);
-    if (s->live && s->trigger && s->solo) soloTriggers.push_back(s.get());
+    if (s->live && s->trigger && s->solo) soloTriggers.push_back(s);
   }
   if (matrixRevision != matrix.revision) {
     dispatcher.setNearCallback(matrix.allCollide() ? btCollisionDispatcher::defaultNearCallback : layerNearCallback);
@@ -162,6 +164,28 @@ void PhysicsWorld::Impl::refresh() {
   releaseShapes(false);
   syncedAt = latestVersion(world);
   changed = false;
+}
+
+// Each collider's state leads to its collider, its object and transform, its broadphase entry
+// and that entry's leaf: each is fetched in its turn, some colliders ahead. Only live states
+// of a settled world are followed, whose colliders and objects are alive.
+void PhysicsWorld::Impl::fetchForRefresh(size_t i) {
+  constexpr size_t kState = 12, kLinks = 6, kLeaf = 3;
+  size_t n = colliders.size();
+  if (i + kState < n) fetchTwo(colliders[i + kState].get());
+  if (i + kLinks < n) {
+    const ColliderState& s = *colliders[i + kLinks];
+    if (s.live && !s.dead) {
+      fetch(s.raw);
+      fetch(s.object);
+      fetchTwo(&s.object->transform());
+      if (s.proxy) fetchTwo(s.proxy);
+    }
+  }
+  if (i + kLeaf < n) {
+    const ColliderState& s = *colliders[i + kLeaf];
+    if (s.live && !s.dead && s.proxy) fetch(static_cast<const btDbvtProxy*>(s.proxy)->leaf);
+  }
 }
 
 // Field changes wait for the step; what queries must see is a move or a coming and going.
@@ -205,8 +229,7 @@ btTransform PhysicsWorld::Impl::colliderPose(Transform& t, vec3 center) {
 }
 
 void PhysicsWorld::Impl::placeSolo(ColliderState& s, const btTransform& w) {
-  s.world = w;
-  s.shape->getAabb(w, s.aabbMin, s.aabbMax);
+  setWorld(s, w);
   if (!s.solo) return;
   // A move by code is a teleport: it hands no velocity to what it touches.
   if (!s.trigger) vacate(*s.solo);
@@ -255,8 +278,7 @@ void PhysicsWorld::Impl::attachSolo(ColliderState& s, const btTransform& w) {
   s.solo->setCollisionShape(s.shape.get());
   s.solo->setUserPointer(&s);
   s.solo->setWorldTransform(w);
-  s.world = w;
-  s.shape->getAabb(w, s.aabbMin, s.aabbMax);
+  setWorld(s, w);
   setLayerBits(*s.solo, 1u << s.layer, matrix.mask(s.layer));
   if (s.trigger)
     dynamics.addCollisionObject(s.solo.get(), btBroadphaseProxy::SensorTrigger, 0);
@@ -486,8 +508,7 @@ void PhysicsWorld::Impl::refreshBody(BodyState& b) {
 void PhysicsWorld::Impl::memberPose(ColliderState& s) {
   if (s.poseStamp == poseEpoch) return;
   s.poseStamp = poseEpoch;
-  s.world = s.body->body->getWorldTransform() * s.local;
-  s.shape->getAabb(s.world, s.aabbMin, s.aabbMax);
+  setWorld(s, s.body->body->getWorldTransform() * s.local);
 }
 
 // Triggers that belong to a body go where the body went.

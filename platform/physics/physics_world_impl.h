@@ -50,6 +50,14 @@ inline bool aabbOverlap(const btVector3& aMin, const btVector3& aMax, const btVe
          aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
 }
 
+// Steps over thousands of colliders wait on memory more than they compute: loops over them
+// fetch what the colliders a few places ahead will need while they work on this one.
+inline void fetch(const void* p) { __builtin_prefetch(p); }
+inline void fetchTwo(const void* p) {
+  __builtin_prefetch(p);
+  __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
 inline std::string named(const GameObject& o) { return "\"" + o.name() + "\""; }
 
 // Transform versions are read here only, so their width and owner can change in one place.
@@ -81,6 +89,10 @@ struct ContactPoint {
   btScalar distance;
 };
 
+// Points of this step's solid contacts, which pairs and events name by index, so the pairs
+// searched at every contact test stay small.
+constexpr uint32_t kNoPoint = ~0u;
+
 // A contact, kept on the side that hears first (the earlier-created object's collider) in a
 // list ordered as the other sides hear, so each step's events come out in delivery order.
 struct ContactPair {
@@ -88,39 +100,46 @@ struct ContactPair {
   uint64_t otherOrder;  // the other's order and serial, so the list is searched without reading it
   uint32_t otherSerial;
   unsigned selfEpoch, otherEpoch;
+  uint32_t point;  // the step's deepest point of a solid contact, oriented for this side
   uint64_t stamp;  // the last step that found it
   bool trigger;
-  bool began;       // in that step
-  bool hasContact;  // solid contacts carry their deepest point, oriented for this side
-  ContactPoint contact;
+  bool began;  // in that step
 };
 
 // What contact tests and the refresh read for every collider comes first, to share cache lines:
 // a step that moves thousands of colliders is bound by the memory it touches for each.
 struct ColliderState {
-  ColliderState(Collider& c, uint32_t s) : raw(&c), serial(s), order(c.gameObject().creationIndex()), ref(&c) {}
-  btTransform world = btTransform::getIdentity();
+  ColliderState(Collider& c, uint32_t s)
+      : serial(s), order(c.gameObject().creationIndex()), object(&c.gameObject()), raw(&c), ref(&c) {}
+  // Read by every trigger test of this collider.
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-  Collider* raw;  // read only while nothing was destroyed since it was last seen live
-  TransformVersion version = 0;
-  std::shared_ptr<btCollisionShape> shape;
   uint32_t serial;  // registration order
   int layer = 0;
-  uint64_t order;                                 // its object's creation order
-  const GameObject* object = &raw->gameObject();  // compared, never read: the collider's object stays
-  BodyState* body = nullptr;
+  uint64_t order;  // its object's creation order
   bool live = false;
   bool dead = false;
   bool trigger = false;
+  bool square = false;     // a box standing square to the world, whose bounds are its shape
   bool kinematic = false;  // a static collider moved by code since it was built
   bool convexOnly = false;
+  bool owning = false;          // in the world's list of colliders that keep pairs
+  bool unposed = false;         // its Bullet object's pose lags behind world (see poseSolos)
+  bool listenersKnown = false;  // behaviours below are its object's, as of componentsSeen
+  uint8_t stayHooks = 0;        // the stay callbacks its behaviours override
+  unsigned epoch = 0;           // bumped whenever its contacts are dropped silently
+  BodyState* body = nullptr;
+  const GameObject* object;  // compared, never read: the collider's object stays
+  Collider* raw;             // read only while nothing was destroyed since it was last seen live
+  TransformVersion version = 0;
+  uint64_t componentsSeen = 0;  // the world's component revision when behaviours was last checked
+  // Its object's behaviours, found again whenever its components change (a free is one).
+  std::vector<Behaviour*> behaviours;
+  std::shared_ptr<btCollisionShape> shape;
+  btBroadphaseProxy* proxy = nullptr;  // solo's, kept here so a move need not read solo
+  btTransform world = btTransform::getIdentity();
   bool badPose = false;
   bool hasGoodPose = false;
-  bool owning = false;                      // in the world's list of colliders that keep pairs
-  unsigned epoch = 0;                       // bumped whenever its contacts are dropped silently
-  bool unposed = false;                     // its Bullet object's pose lags behind world (see poseSolos)
   std::unique_ptr<btCollisionObject> solo;  // a static collider (a btRigidBody) or a trigger
-  btBroadphaseProxy* proxy = nullptr;       // solo's, kept here so a move need not read solo
   uint64_t groupEpoch = 0;
   ColliderShape key;
   vec3 scale{0};
@@ -135,9 +154,6 @@ struct ColliderState {
   btTransform local = btTransform::getIdentity();  // in its body's frame
   uint64_t poseStamp = 0;                          // members: when world was last derived from the body
   unsigned componentRevision = 0;
-  bool listenersKnown = false;
-  // Its object's behaviours, found again whenever its components change (a free is one).
-  std::vector<Behaviour*> behaviours;
 };
 
 struct BodyState {
@@ -170,11 +186,12 @@ struct ContactEvent {
   enum Phase { end = 0, begin = 1, persist = 2 };
   int phase;
   bool trigger;
+  bool silent;       // a persist that no behaviour of either side overrides the stay callback for
+  uint32_t point;    // oriented for a
   ColliderState* a;  // the earlier-created object's collider
   ColliderState* b;
   unsigned epochA, epochB;
   uint64_t orderA, orderB;
-  ContactPoint contact;  // oriented for a
 };
 
 }  // namespace physics_internal
@@ -207,6 +224,8 @@ struct PhysicsWorld::Impl {
   size_t primitivesSwept = 0;  // entries left by the last sweep
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
   std::vector<ContactEvent> events, begins, persists;
+  std::vector<ContactPoint> points;    // this step's, named by pairs and events
+  uint64_t componentsAtFind = 0;       // the world's component revision when the events were found
   std::vector<ColliderState*> owners;  // colliders that keep pairs, in the order they hear
   std::vector<btCollisionObject*> candidates;
   std::vector<std::pair<BodyState*, int>> order;
@@ -253,6 +272,7 @@ struct PhysicsWorld::Impl {
   void wakeVacated();
   void makeKinematic(ColliderState& s);
   void refreshCollider(ColliderState& s, bool settled);
+  void fetchForRefresh(size_t i);
   void refreshBody(BodyState& b);
   void memberPose(ColliderState& s);
   void placeTriggers();
@@ -271,7 +291,8 @@ struct PhysicsWorld::Impl {
   void applyForces();
 
   // physics_contacts.cpp: listeners, pairing, ordering and delivery
-  void addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a);
+  void addEvent(std::vector<ContactEvent>& to, int phase, const ContactPair& p, ColliderState& a, bool silent);
+  void setWorld(ColliderState& s, const btTransform& w);
   void found(ColliderState& x, ColliderState& y, bool trigger, const ContactPoint* cp);
   bool pose(ColliderState& s);
   void considerTrigger(ColliderState& t, ColliderState& c);
