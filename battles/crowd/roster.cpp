@@ -22,12 +22,24 @@ int64_t clampCell(float v) {
 
 int64_t keyOf(int64_t cx, int64_t cz) { return cx * (int64_t{1} << 32) + cz; }
 
+size_t slotOf(int64_t key, int shift) {
+  return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
 }  // namespace
 
 bool Roster::Member::onFieldAt(uint64_t moment) const {
+  if (lastMoment <= moment) return lastOnField;
   for (auto it = since.rbegin(); it != since.rend(); ++it)
     if (it->first <= moment) return it->second;
   return false;
+}
+
+void Roster::Member::record(uint64_t moment, bool came) {
+  if (since.size() >= kHistory) since.erase(since.begin());
+  since.emplace_back(moment, came);
+  lastMoment = moment;
+  lastOnField = came;
 }
 
 void Roster::joined(GameObject& unit) {
@@ -39,8 +51,7 @@ void Roster::joined(GameObject& unit) {
   }
   Member& m = members_[static_cast<size_t>(it->second)];
   if (!m.since.empty() && m.since.back().second) return;
-  if (m.since.size() >= kHistory) m.since.erase(m.since.begin());
-  m.since.emplace_back(moment_, true);
+  m.record(moment_, true);
   ++onField_;
 }
 
@@ -50,8 +61,7 @@ void Roster::left(GameObject& unit) {
   Member& m = members_[static_cast<size_t>(it->second)];
   if (m.since.empty() || !m.since.back().second) return;
   ++moment_;
-  if (m.since.size() >= kHistory) m.since.erase(m.since.begin());
-  m.since.emplace_back(moment_, false);
+  m.record(moment_, false);
   --onField_;
 }
 
@@ -76,25 +86,63 @@ int64_t Roster::cellOf(float x, float z, int64_t& cx, int64_t& cz) const {
   return keyOf(cx, cz);
 }
 
+// Two passes over the members and none over a sorted list: each member's cell is counted in
+// its span, then each member is placed in its span's share of cells_.
 void Roster::rebuild() {
-  cells_.clear();
-  where_.resize(members_.size());
+  size_t n = members_.size();
+  size_t slots = 16;
+  int shift = 60;
+  while (slots < 2 * n) {
+    slots *= 2;
+    --shift;
+  }
+  spans_.assign(slots, Span{});
+  spanShift_ = shift;
+  slots_.assign(n, -1);
+  where_.resize(n);
   bool first = true;
-  for (size_t i = 0; i < members_.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(&members_[i + 8].unit->transform());
     vec3 p = members_[i].unit->transform().position();
     where_[i] = p;
     if (!finite(p)) continue;  // never nearer than any radius
     int64_t cx, cz;
-    cells_.push_back({cellOf(p.x, p.z, cx, cz), static_cast<int>(i)});
+    int64_t key = cellOf(p.x, p.z, cx, cz);
     minX_ = first ? cx : std::min(minX_, cx);
     maxX_ = first ? cx : std::max(maxX_, cx);
     minZ_ = first ? cz : std::min(minZ_, cz);
     maxZ_ = first ? cz : std::max(maxZ_, cz);
     first = false;
+    size_t at = slotOf(key, spanShift_);
+    while (spans_[at].end != 0 && spans_[at].key != key) at = (at + 1) & (slots - 1);
+    spans_[at].key = key;
+    ++spans_[at].end;  // a count until the shares are laid out
+    slots_[i] = static_cast<int>(at);
   }
-  std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.key < b.key; });
+  int placed = 0;
+  for (Span& s : spans_) {
+    if (s.end == 0) continue;
+    int count = s.end;
+    s.begin = s.end = placed;
+    placed += count;
+  }
+  cells_.resize(static_cast<size_t>(placed));
+  for (size_t i = 0; i < n; ++i) {
+    if (slots_[i] < 0) continue;
+    Span& s = spans_[static_cast<size_t>(slots_[i])];
+    cells_[static_cast<size_t>(s.end++)] = {static_cast<int>(i), where_[i]};
+  }
   builtAt_ = world_.transformVersion();
   stale_ = false;
+}
+
+const Roster::Span* Roster::span(int64_t key) const {
+  size_t mask = spans_.size() - 1;
+  for (size_t at = slotOf(key, spanShift_);; at = (at + 1) & mask) {
+    const Span& s = spans_[at];
+    if (s.end == 0) return nullptr;
+    if (s.key == key) return &s;
+  }
 }
 
 Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
@@ -106,7 +154,7 @@ Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
   auto consider = [&](const Cell& c) {
     const Member& m = members_[static_cast<size_t>(c.member)];
     if (!m.onFieldAt(moment)) return;
-    vec3 d = where_[static_cast<size_t>(c.member)] - from;
+    vec3 d = c.where - from;
     float d2 = glm::dot(d, d);
     if (!(d2 < radius2)) return;
     if (!best.target || d2 < best.distance || (d2 == best.distance && m.order < bestOrder)) {
@@ -118,9 +166,8 @@ Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
   cellOf(from.x, from.z, qx, qz);
   auto visit = [&](int64_t cx, int64_t cz) {
     if (cx < minX_ || cx > maxX_ || cz < minZ_ || cz > maxZ_) return;
-    int64_t key = keyOf(cx, cz);
-    auto lo = std::lower_bound(cells_.begin(), cells_.end(), key, [](const Cell& c, int64_t k) { return c.key < k; });
-    for (; lo != cells_.end() && lo->key == key; ++lo) consider(*lo);
+    if (const Span* s = span(keyOf(cx, cz)))
+      for (int i = s->begin; i < s->end; ++i) consider(cells_[static_cast<size_t>(i)]);
   };
   for (int64_t r = 0;; ++r) {
     if (r > 0) {

@@ -41,13 +41,24 @@ class Roster {
     engine::GameObject* unit;
     uint64_t order;                                // creation order
     std::vector<std::pair<uint64_t, bool>> since;  // the moments it came (true) and went
+    // The last of them, which most searches need alone.
+    uint64_t lastMoment = 0;
+    bool lastOnField = false;
     bool onFieldAt(uint64_t moment) const;
+    void record(uint64_t moment, bool came);
   };
   struct Cell {
-    int64_t key;
     int member;
+    engine::vec3 where;
+  };
+  // Where each occupied cell's entries lie in cells_, hashed by key, so a search's ring of
+  // cells costs a probe each however many cells are occupied.
+  struct Span {
+    int64_t key = 0;
+    int begin = 0, end = 0;  // empty while end == 0
   };
   void rebuild();
+  const Span* span(int64_t key) const;
   int64_t cellOf(float x, float z, int64_t& cx, int64_t& cz) const;
 
   const engine::World& world_;
@@ -56,7 +67,10 @@ class Roster {
   uint64_t moment_ = 1;
   int onField_ = 0;
   // The grid, valid while no transform moved and nobody came or went.
-  std::vector<Cell> cells_;  // by key
+  std::vector<Cell> cells_;  // by cell
+  std::vector<Span> spans_;  // a power of two long
+  int spanShift_ = 64;
+  std::vector<int> slots_;  // each member's span while the grid is built
   std::vector<engine::vec3> where_;
   uint64_t builtAt_ = 0;
   bool stale_ = true;

@@ -229,7 +229,9 @@ void World::sleep(GameObject& o) {
 }
 
 void World::behaviourAdded(Behaviour& b) {
-  behaviours_.push_back(&b);
+  if (b.hooks_ & Behaviour::kFixedUpdateHook) fixedUpdaters_.push_back(&b);
+  if (b.hooks_ & Behaviour::kUpdateHook) updaters_.push_back(&b);
+  if (b.hooks_ & Behaviour::kLateUpdateHook) lateUpdaters_.push_back(&b);
   GameObject& o = b.gameObject();
   if (building_ > 0 || !o.activeInHierarchy()) return;
   b.awoken_ = true;
@@ -345,7 +347,8 @@ void World::freeDestroyed() {
       for (Transform* c : o->transform_.children_)
         if (!c->gameObject().destroyed_) orphans.push_back(c);
   for (Transform* c : orphans) c->setParent(nullptr);
-  std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, [](Behaviour* b) { return b->destroyed_; });
   for (auto& o : objects_) {
     if (o->destroyed_) continue;
     auto& cs = o->components_;
@@ -487,12 +490,27 @@ void World::setTimeScale(float scale) {
 
 // Fixed-step callbacks, physics with its contacts, 2D contacts, then creation callbacks of the
 // objects the step made.
+namespace {
+// A pass over thousands of behaviours waits on memory: each behaviour, then its object, is
+// fetched some behaviours ahead.
+void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
+  constexpr size_t kBehaviour = 8, kObject = 4;
+  if (i + kBehaviour < n) __builtin_prefetch(list[i + kBehaviour]);
+  if (i + kObject < n) {
+    const char* o = reinterpret_cast<const char*>(&list[i + kObject]->gameObject());
+    __builtin_prefetch(o);
+    __builtin_prefetch(o + 64);
+  }
+}
+}  // namespace
+
 void World::fixedStep() {
   inFixedStep_ = true;
-  size_t n = behaviours_.size();
+  size_t n = fixedUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if ((b->hooks_ & Behaviour::kFixedUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
+    fetchAhead(fixedUpdaters_, i, n);
+    Behaviour* b = fixedUpdaters_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
   }
   forEachService([this](Service& s) { s.physicsStep(*this, kFixedStep); });
   forEachService([this](Service& s) { s.contacts2DStep(*this, kFixedStep); });
@@ -524,10 +542,11 @@ void World::frame(float realDeltaTime) {
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
   if (stats_.fixedSteps >= 50) fixedAccumulator_ = 0;  // never spiral when far behind
   // 4. frame callbacks
-  size_t n = behaviours_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if ((b->hooks_ & Behaviour::kUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->update();
+    fetchAhead(updaters_, i, n);
+    Behaviour* b = updaters_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->update();
   }
   // 5. timed calls and timed destroys
   timedCalls_.run(time_);
@@ -543,10 +562,11 @@ void World::frame(float realDeltaTime) {
       if (GameObject* g = d.object.get()) markDestroyed(*g);
   }
   // 6. late frame callbacks
-  n = behaviours_.size();
+  n = lateUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if ((b->hooks_ & Behaviour::kLateUpdateHook) && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
+    fetchAhead(lateUpdaters_, i, n);
+    Behaviour* b = lateUpdaters_[i];
+    if (b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
   }
   // 7. agents, particles, animation
   forEachService([this](Service& s) { s.agentsStep(*this, deltaTime_); });

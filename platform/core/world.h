@@ -201,7 +201,9 @@ class World {
   TimedCalls timedCalls_;
   RandomGenerator random_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Behaviour*> behaviours_;
+  // Behaviours by the per-step callbacks their classes override, each list in the order they
+  // were added, so a pass reads only the behaviours it calls.
+  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
   // Live objects by tag, each list in creation order, so tag searches skip the rest.
   struct TagHash {
     using is_transparent = void;
