@@ -11,10 +11,17 @@ class AnimationService : public Service {
  public:
   explicit AnimationService(World&) {}
   void add(Animator& a) { animators_.emplace_back(&a); }
+  // One pass drops the animators that went and advances the others.
   void animationStep(World&, float dt) override {
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
-    for (size_t i = 0; i < animators_.size(); ++i)
-      if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->advance(dt);
+    size_t kept = 0;
+    for (size_t i = 0; i < animators_.size(); ++i) {
+      Animator* a = animators_[i].get();
+      if (!a) continue;
+      if (kept != i) animators_[kept] = std::move(animators_[i]);
+      ++kept;
+      if (a->isActiveAndEnabled()) a->advance(dt);
+    }
+    animators_.resize(kept);
   }
 
  private:

@@ -494,7 +494,7 @@ namespace {
 // A pass over thousands of behaviours waits on memory: each behaviour, then its object, is
 // fetched some behaviours ahead.
 void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
-  constexpr size_t kBehaviour = 8, kObject = 4;
+  constexpr size_t kBehaviour = 16, kObject = 8;
   if (i + kBehaviour < n) __builtin_prefetch(list[i + kBehaviour]);
   if (i + kObject < n) {
     const char* o = reinterpret_cast<const char*>(&list[i + kObject]->gameObject());
