@@ -168,10 +168,6 @@ void buyAnimal(playerBakery& walker, const AnimalRow& row) {
   row.redraw(*building);
 }
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-  if (object) object->setActive(shown);
-}
-
 }  // namespace
 
 // --- the goods by kind ---
@@ -394,7 +390,7 @@ void playerBakery::onTriggerStay(GameObject& other) {
 }
 
 void playerBakery::onTriggerExit(GameObject& other) {
-  if (other.compareTag("merge zone")) setShown(mergeMenu, false);
+  if (other.compareTag("merge zone")) kit::setShown(mergeMenu, false);
   if (other.compareTag("unlocker")) leaveUnlocker();
   for (const auto& menu : {buyBladeMenu, buySpeedMenu, buyCapacityMenu, closeButton}) stand.contactEnded(other, menu);
   for (const AnimalRow& row : kAnimals)
@@ -405,7 +401,7 @@ void playerBakery::onTriggerExit(GameObject& other) {
 // the rest; more than 7 it refuses whole. The farm scene has no board, and there the menu shows
 // and nothing is handed over.
 void playerBakery::handOverHay() {
-  setShown(mergeMenu, true);
+  kit::setShown(mergeMenu, true);
   bakeryMerger* board = mergeManager ? mergeManager->get<bakeryMerger>() : nullptr;
   if (!board || hayCount < 1 || hayCount > kMostHayForTheBoard) return;
   int32_t bales = std::min(hayCount, board->freeCells());
@@ -509,8 +505,17 @@ void playerBakery::saveMoney() {
   idle::storeValue(idle::kMoneyKey, money);
   // The pad being paid into stores what it received with the balance that paid it.
   if (auto* pad = curUnlocker ? curUnlocker->get<bakeryUnlock>() : nullptr) pad->save();
+  storeTasks();
+}
+
+void playerBakery::storeTasks() {
   for (const bakery::GoodRow& row : bakery::kGoods)
     if (row.taskKey) Prefs::setInt(row.taskKey, *task(row.good));
+}
+
+void playerBakery::clearStoredTasks() {
+  for (const bakery::GoodRow& row : bakery::kGoods)
+    if (row.taskKey) Prefs::setInt(row.taskKey, 0);
 }
 
 void playerBakery::checkTask() {
@@ -527,8 +532,7 @@ void playerBakery::checkTask() {
 void playerBakery::goNextLevel() {
   saveMoney();
   kit::raiseLevel(level);
-  for (const bakery::GoodRow& row : bakery::kGoods)
-    if (row.taskKey) Prefs::setInt(row.taskKey, 0);
+  clearStoredTasks();
   Scenes::load(bakery::kFarmScene);
 }
 

@@ -140,6 +140,9 @@ class playerBakery : public engine::Behaviour {
   void drawGauge();
   void writeRows();
   void setBlade(int32_t from, int32_t to);
+  // The eight task keys: as they stand, or all 0 for the next level.
+  void storeTasks();
+  static void clearStoredTasks();
   // The farm's levels.
   void setUpLevel();
   void refreshTasks();

@@ -1,5 +1,6 @@
 #include "bakery/forest.h"
 
+#include "common/level_flow.h"
 #include "idle/common/walker.h"
 
 using namespace engine;
@@ -25,10 +26,6 @@ constexpr float kExpireAfterFlying = 8;
 
 bakeryForestPlayer* walkerOf(const Ref<GameObject>& o) { return o ? o->get<bakeryForestPlayer>() : nullptr; }
 
-void show(const Ref<GameObject>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
 void gone(GameObject& chip) {
   chip.setActive(false);
   destroy(chip);
@@ -43,16 +40,16 @@ void bakeryForestPlayer::start() {
   moveSpeed = Prefs::getFloat("moveSpeed", 6);
   logCount = Prefs::getInt("logCount", 0);
   capacity = Prefs::getInt("capacity", 4);
-  if (bladeCount == 1) show(blade, true);
-  if (bladeCount == 2) show(blade2, true);
-  if (bladeCount == 3 || bladeCount == 4) show(blade3, true);
+  if (bladeCount == 1) kit::setShown(blade, true);
+  if (bladeCount == 2) kit::setShown(blade2, true);
+  if (bladeCount == 3 || bladeCount == 4) kit::setShown(blade3, true);
   checkLog();
 }
 
 void bakeryForestPlayer::checkLog() {
   const Ref<GameObject>* logs[] = {&log, &log2, &log3, &log4, &log5, &log6, &log7, &log8, &log9, &log10};
   if (logCount >= 0 && logCount <= kStackShown)
-    for (int i = 0; i < kStackShown; ++i) show(*logs[i], i < logCount);
+    for (int i = 0; i < kStackShown; ++i) kit::setShown(*logs[i], i < logCount);
   Prefs::setInt("logCount", logCount);
 }
 

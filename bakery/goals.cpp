@@ -5,6 +5,7 @@
 
 #include "bakery/bakery.h"
 #include "bakery/board.h"
+#include "common/level_flow.h"
 #include "idle/common/money.h"
 
 using namespace engine;
@@ -82,10 +83,6 @@ constexpr float kCowPrice = 300;
 constexpr float kDairyPrice = 400;
 constexpr int32_t kDairyLevel = 2;
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-  if (object) object->setActive(shown);
-}
-
 GameObject& place(const Template& t, vec3 at, GameObject* parent) {
   GameObject& o = instantiate(t, parent);
   o.transform().setLocalPosition(at);
@@ -116,9 +113,9 @@ void bakeryMerger::start() {
   goal = Prefs::getInt("goal", 0);
   setRandomPos();
   setGoal();
-  if (level >= 2) setShown(pigPuppet, true);
-  if (level >= 3) setShown(chickenPuppet, true);
-  if (Prefs::getInt("cowUnlock", 0) == 1) setShown(cowImage, true);
+  if (level >= 2) kit::setShown(pigPuppet, true);
+  if (level >= 3) kit::setShown(chickenPuppet, true);
+  if (Prefs::getInt("cowUnlock", 0) == 1) kit::setShown(cowImage, true);
 }
 
 void bakeryMerger::setRandomPos() {
@@ -152,8 +149,8 @@ void bakeryMerger::checkGoal() {
   }
   for (GameObject* icon : boardChildren(subCanvas.get(), "goal", false)) destroy(*icon);
 
-  setShown(subCanvas, false);
-  setShown(goalPar, true);
+  kit::setShown(subCanvas, false);
+  kit::setShown(goalPar, true);
   invoke(&bakeryMerger::resetPar, kGoalParTime);
 
   for (int32_t bakeryMerger::*count : kProductCounts) this->*count = 0;
@@ -172,13 +169,13 @@ void bakeryMerger::checkGoal() {
   setGoal();
 
   if (test->levelUpOffer) {
-    setShown(levelUpObj, true);
-    setShown(selfCollideObj, false);
-    setShown(gleamPar, true);
+    kit::setShown(levelUpObj, true);
+    kit::setShown(selfCollideObj, false);
+    kit::setShown(gleamPar, true);
   }
 }
 
-void bakeryMerger::resetPar() { setShown(goalPar, false); }
+void bakeryMerger::resetPar() { kit::setShown(goalPar, false); }
 
 void bakeryMerger::levelUp() {
   Prefs::setInt("levell", level + 1);
@@ -187,8 +184,8 @@ void bakeryMerger::levelUp() {
 
 // --- the unlock panel ---
 
-void bakeryMerger::openUnlockMenu() { setShown(unlockPanel, true); }
-void bakeryMerger::closeUnlockMenu() { setShown(unlockPanel, false); }
+void bakeryMerger::openUnlockMenu() { kit::setShown(unlockPanel, true); }
+void bakeryMerger::closeUnlockMenu() { kit::setShown(unlockPanel, false); }
 
 // Each unlock is bought once: a second press with money to spare takes nothing.
 void bakeryMerger::unlockCow() {
@@ -197,7 +194,7 @@ void bakeryMerger::unlockCow() {
   walker->money -= kCowPrice;
   idle::storeValue(idle::kMoneyKey, walker->money);
   Prefs::setInt("cowUnlock", 1);
-  setShown(cowImage, true);
+  kit::setShown(cowImage, true);
 }
 
 void bakeryMerger::unlockDairy() {

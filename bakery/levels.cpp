@@ -66,15 +66,6 @@ constexpr const char* kFirstRunKeys[] = {"cowsFirst", "pigsFirst",   "chickensFi
 constexpr Good kLeftForTheForest[] = {Good::hay,   Good::milk,   Good::meat, Good::egg,
                                       Good::flour, Good::burger, Good::cake};
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-  if (object) object->setActive(shown);
-}
-
-void storeTasks(playerBakery& w) {
-  for (const bakery::GoodRow& row : bakery::kGoods)
-    if (row.taskKey) Prefs::setInt(row.taskKey, *w.task(row.good));
-}
-
 }  // namespace
 
 // --- the level's set-up ---
@@ -115,18 +106,18 @@ void playerBakery::setUpLevel() {
   if (!row) return;
   if (level >= kFirstInterstitialLevel) invoke(&playerBakery::showInterstitial, kInterstitialDelay);
   for (bakery::ObjectOfWalker hidden : row->hidden)
-    if (hidden) setShown(this->*hidden, false);
+    if (hidden) kit::setShown(this->*hidden, false);
 
   if (levelDone == level - 1) {
     levelDone = level;
-    setShown(moneyBulk, true);
+    kit::setShown(moneyBulk, true);
     if (row->tutorial) tutorialText->text = row->tutorial;
-    if (level <= kLastInstLevel) setShown(*levelInsts()[static_cast<size_t>(level - 1)], true);
-    if (row->arrow) setShown(arrow, true);
+    if (level <= kLastInstLevel) kit::setShown(*levelInsts()[static_cast<size_t>(level - 1)], true);
+    if (row->arrow) kit::setShown(arrow, true);
     for (const bakery::TaskSlot& slot : row->slots)
       if (slot.units > 0) *task(slot.good) = slot.units;
     Prefs::setInt("levelDone", levelDone);
-    storeTasks(*this);
+    storeTasks();
     if (level >= kFirstShownInstLevel && level <= kLastInstLevel)
       invoke(&playerBakery::disableLevelInst, kLevelInstTime);
   } else if (levelDone == level) {
@@ -156,7 +147,7 @@ void playerBakery::refreshTasks() {
 
 void playerBakery::disableLevelInst() {
   tutorialText->text.clear();
-  for (Ref<GameObject>* inst : levelInsts()) setShown(*inst, false);
+  for (Ref<GameObject>* inst : levelInsts()) kit::setShown(*inst, false);
 }
 
 void playerBakery::showInterstitial() {}
@@ -166,7 +157,7 @@ void playerBakery::finishTutorial() {
   if (level != 1 || tutComplete > 4) return;
   tutComplete = 5;
   tutorialText->text = "Complete tasks to proceed to next levels";
-  setShown(arrow, false);
+  kit::setShown(arrow, false);
   invoke(&playerBakery::disableLevelInst, kTutorialEndTime);
 }
 
@@ -212,8 +203,7 @@ void playerBakery::levelUp() {
   money -= price;
   idle::storeValue(idle::kMoneyKey, money);
   kit::raiseLevel(level);
-  for (const bakery::GoodRow& row : bakery::kGoods)
-    if (row.taskKey) Prefs::setInt(row.taskKey, 0);
+  clearStoredTasks();
   for (const char* key : kFirstRunKeys) Prefs::setInt(key, 0);
   for (const bakery::UnlockRow& row : bakery::kUnlockRows) Prefs::setFloat(row.neededKey, row.price);
   Scenes::load(bakery::kFarmScene);
@@ -283,7 +273,7 @@ void bakeryUnlock::update() {
       Prefs::setFloat(r->neededKey, needed);
       if (walker) {
         idle::storeValue(idle::kMoneyKey, walker->money);
-        setShown(walker->*r->building, true);
+        kit::setShown(walker->*r->building, true);
       }
     }
     gameObject().setActive(false);

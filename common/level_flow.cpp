@@ -25,6 +25,10 @@ void showLevel(const Ref<Text>& text, int level) { text->text = levelLabel(level
 void show(const Ref<GameObject>& object) { object->setActive(true); }
 void hide(const Ref<GameObject>& object) { object->setActive(false); }
 
+void setShown(const Ref<GameObject>& object, bool shown) {
+  if (object) object->setActive(shown);
+}
+
 void showAll(std::initializer_list<Ref<GameObject>> objects) {
   for (const auto& o : objects) show(o);
 }

@@ -26,6 +26,8 @@ void showLevel(const engine::Ref<engine::Text>& text, int level);
 void show(const engine::Ref<engine::GameObject>& object);
 void hide(const engine::Ref<engine::GameObject>& object);
 void showAll(std::initializer_list<engine::Ref<engine::GameObject>> objects);
+// Shows or hides the object where the scene has one; a scene may leave it out.
+void setShown(const engine::Ref<engine::GameObject>& object, bool shown);
 
 // Stops everything scaled by the frame time, fixed steps and timed calls included, while a
 // panel shows; the next level's opening sets it back to 1.

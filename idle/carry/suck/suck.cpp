@@ -74,15 +74,11 @@ void setLook(GameObject& o, const MaterialRef& look) {
 
 // Scenes leave out what their level does without (a second hint, a colour group), so the
 // level's objects are shown and hidden only where they exist.
-void shown(const Ref<GameObject>& o, bool on) {
-  if (o) o->setActive(on);
-}
-void show(const Ref<GameObject>& o) { shown(o, true); }
-void hide(const Ref<GameObject>& o) { shown(o, false); }
+void show(const Ref<GameObject>& o) { kit::setShown(o, true); }
+void hide(const Ref<GameObject>& o) { kit::setShown(o, false); }
 
 void showOnly(std::initializer_list<std::pair<Ref<GameObject>, bool>> objects) {
-  for (const auto& [o, on] : objects)
-    if (o) o->setActive(on);
+  for (const auto& [o, on] : objects) kit::setShown(o, on);
 }
 
 // --- the level set-up table ---

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/level_flow.h"
 #include "idle/common/money.h"
 #include "idle/common/upgrade.h"
 #include "idle/common/walker.h"
@@ -38,10 +39,6 @@ constexpr idle::UpgradeLadder<int> kLengthLadder{kLengthSteps, idle::PriceRule::
 constexpr idle::UpgradeLadder<int> kPowerLadder{kPowerSteps, idle::PriceRule::atLeast, "Max Level"};
 
 std::string treeKey(int n) { return "tree" + str(n); }
-
-void showIf(const Ref<GameObject>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
 
 }  // namespace
 
@@ -79,12 +76,12 @@ void playerTree::start() {
   if (soldText) soldText->text = "";
   showBlade();
   for (size_t i = 0; i < tr.size() && i < t.size(); ++i)
-    if (t[i] == 0) showIf(tr[i], false);
+    if (t[i] == 0) kit::setShown(tr[i], false);
 }
 
 void playerTree::showBlade() {
   const Ref<GameObject>* blades[] = {&blade1, &blade2, &blade3, &blade4};
-  if (length >= 1 && length <= 4) showIf(*blades[length - 1], true);
+  if (length >= 1 && length <= 4) kit::setShown(*blades[length - 1], true);
 }
 
 void playerTree::fixedUpdate() {
@@ -149,12 +146,12 @@ void playerTree::onTriggerStay(GameObject& other) {
     treeCollided = true;
     if (auto* tt = other.get<treeTree>()) actualPower = tt->actualPower;
   }
-  if (other.compareTag("case")) showIf(buyMenu, true);
+  if (other.compareTag("case")) kit::setShown(buyMenu, true);
 }
 
 void playerTree::onTriggerExit(GameObject& other) {
   if (other.compareTag("tree")) treeCollided = false;
-  if (other.compareTag("case")) showIf(buyMenu, false);
+  if (other.compareTag("case")) kit::setShown(buyMenu, false);
 }
 
 void playerTree::movementReset() { treeCollided = false; }
@@ -179,17 +176,17 @@ void playerTree::checkCollected(float value) {
     static const Ref<GameObject> none;
     return k >= 1 && k <= static_cast<int>(c.size()) ? c[static_cast<size_t>(k - 1)] : none;
   };
-  if (value == 0) showIf(pile(1), false);
+  if (value == 0) kit::setShown(pile(1), false);
   for (int k = 1; k < tree::kPile; ++k)
     if (value == static_cast<float>(10 * k)) {
-      showIf(pile(k), true);
-      showIf(pile(k + 1), false);
+      kit::setShown(pile(k), true);
+      kit::setShown(pile(k + 1), false);
     }
-  if (value == static_cast<float>(10 * tree::kPile)) showIf(pile(tree::kPile), true);
+  if (value == static_cast<float>(10 * tree::kPile)) kit::setShown(pile(tree::kPile), true);
 }
 
 void playerTree::showPile(float value) {
-  for (size_t k = 0; k < c.size(); ++k) showIf(c[k], static_cast<float>(10 * (k + 1)) <= value);
+  for (size_t k = 0; k < c.size(); ++k) kit::setShown(c[k], static_cast<float>(10 * (k + 1)) <= value);
 }
 
 void playerTree::treeCut(int index) {
@@ -207,8 +204,8 @@ void playerTree::upgradeLength() {
   const Ref<GameObject>* blades[] = {&blade1, &blade2, &blade3, &blade4};
   int old = length;
   if (!kLengthLadder.buy(length, "length", money)) return;
-  showIf(*blades[old - 1], false);
-  showIf(*blades[length - 1], true);
+  kit::setShown(*blades[old - 1], false);
+  kit::setShown(*blades[length - 1], true);
 }
 
 void playerTree::upgradePower() { kPowerLadder.buy(power, "power", money); }
