@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/testing/test_world.h"
+#include "platform/ui/font_metrics.h"
 #include "platform/ui/ui.h"
 
 using namespace engine;
@@ -89,6 +90,27 @@ TEST_P(AllScenes, ElementsStayInsideTheScreenAndByTheirEdges) {
         }
       }
     }
+  }
+}
+
+// Labels shrink to fit their rects but never below a readable size and never wrap: a line too
+// long for its rect even then runs off it, and needs a line break of its own.
+TEST_P(AllScenes, LabelsFitTheirRects) {
+  if (GetParam().empty()) GTEST_SKIP() << "no scene is registered";
+  if (!FontMetrics::shared().loaded()) GTEST_SKIP() << "the interface's font is not installed";
+  TestWorld t;
+  World& w = t.world();
+  w.setScreenSize(Canvas::kReferenceSize);
+  ASSERT_TRUE(t.load(GetParam()));
+  t.step();
+  const float scale = Canvas::scaleFor(w.screenSize());
+  for (auto& owned : w.objects()) {
+    const Text* label = owned->get<Text>();
+    if (!label || label->text.empty() || !canvasOf(*owned)) continue;
+    const Rect r = screenRect(*owned);
+    const float room = (r.max.x - r.min.x) / scale;
+    EXPECT_LE(FontMetrics::shared().width(label->text, label->fittedSize(), label->bold), room + 2)
+        << "\"" << label->text << "\" runs off \"" << owned->name() << "\"";
   }
 }
 

@@ -513,7 +513,7 @@ void buildInterface(World& w, ropewayPlayer& hub) {
   tap.labelObject().setActive(false);
   hub.speedUpText = kit::text(canvas, "speed up text")
                         .at(kTapHintAt)
-                        .size({320, 80})
+                        .size({360, 80})
                         .value("Tap to speed up!")
                         .fontSize(44)
                         .colour(kit::colours::dark);

@@ -624,7 +624,7 @@ std::vector<Layout> layouts() {
   const float near = kPadRowZ + 11;  // the first row of objects, past the pads and the truck
   {
     Layout l{
-        .name = "suck1", .upgradePads = {1, 2}, .hint = "Drive over the green cubes to suck them up, then sell them!"};
+        .name = "suck1", .upgradePads = {1, 2}, .hint = "Drive over the green cubes\nto suck them up, then sell them!"};
     fill(l.patches, near, near + 12, 2, 0, 0);
     l.patches.push_back({{0, near + 15}, 10, 4, -1, 0});
     l.patches.push_back({{0, near + 21}, 12, 8, 1, 0, Group::orange});
@@ -693,7 +693,7 @@ std::vector<Layout> layouts() {
              .bridges = {{-8, 0, 0}, {8, 1, 1}},
              .house = true,
              .houseAt = {0, kHalfLength - 5},
-             .hint = "Sell a green cube, then build the bridges and the house!",
+             .hint = "Sell a green cube, then build\nthe bridges and the house!",
              .bridgeHint = "Pay cubes of the bridge's colour to build it!"};
     fill(l.patches, near, -1, 2, 0, 0);
     l.patches.push_back({{-8, near + 2}, 10, 6, 1, 0});
