@@ -4,13 +4,17 @@
 // update, the physics step (contact detection with the units' contact callbacks: damage) and
 // the rest (searches and picks in timed calls, death checks, parking, death effects,
 // animation). Measured from the armies' first contacts through the first deaths.
+//
+// Times are the thread's CPU time, and the runs of the three sizes are interleaved at random,
+// so that what else the machine runs meanwhile weighs on every size alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "battles/crowd/minion.h"
@@ -30,13 +34,18 @@ constexpr float kDt = 1.0f / 60;
 constexpr int kReleaseFrames = 60;
 constexpr int kWarmupFrames = 150;    // releases, the walk and the first contacts
 constexpr int kMeasuredFrames = 120;  // two seconds of fighting, the first deaths included
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
-using Clock = std::chrono::steady_clock;
+// Seconds of this thread's CPU time.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Stopwatches slotted around one service in the world's service order.
 struct Split {
-  Clock::time_point started;
+  double started = 0;
   double total = 0;  // seconds
 };
 Split gCrowd, gPhysics;
@@ -54,9 +63,9 @@ class Probe : public Service {
 
  private:
   static void tick() {
-    auto now = Clock::now();
+    double now = cpuSeconds();
     if (Stop)
-      S->total += std::chrono::duration<double>(now - S->started).count();
+      S->total += now - S->started;
     else
       S->started = now;
   }
@@ -134,9 +143,9 @@ void BM_BattleFrame(benchmark::State& state) {
   gCrowd.total = gPhysics.total = 0;
   for (auto _ : state) {
     double crowd = gCrowd.total, physics = gPhysics.total;
-    auto start = Clock::now();
+    double start = cpuSeconds();
     battle.step();
-    double took = std::chrono::duration<double>(Clock::now() - start).count();
+    double took = cpuSeconds() - start;
     run.frame += took;
     run.worstRest = std::max(run.worstRest, took - (gCrowd.total - crowd) - (gPhysics.total - physics));
   }
@@ -161,6 +170,12 @@ BENCHMARK(BM_BattleFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Interleaved unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc + 1);  // with the closing null
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size()) - 1;
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@ constexpr float kCell = 2;           // metres a grid cell; a few units stand in
 constexpr float kMaxCell = 1 << 30;  // farther cells share the edge ones
 constexpr size_t kHistory = 8;       // comings and goings kept for each unit
 constexpr float kSlack = 1.0001f;    // rings are left out only when surely farther
+constexpr size_t kFetchAhead = 16;   // members whose transforms a rebuild fetches early
 
 int64_t clampCell(float v) {
   float c = std::floor(v / kCell);
@@ -102,7 +103,12 @@ void Roster::rebuild() {
   where_.resize(n);
   bool first = true;
   for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(&members_[i + 8].unit->transform());
+    if (i + kFetchAhead < n) {
+      // A transform spans two cache lines; its position may lie in the second.
+      const char* t = reinterpret_cast<const char*>(&members_[i + kFetchAhead].unit->transform());
+      __builtin_prefetch(t);
+      __builtin_prefetch(t + 64);
+    }
     vec3 p = members_[i].unit->transform().position();
     where_[i] = p;
     if (!finite(p)) continue;  // never nearer than any radius
@@ -169,7 +175,10 @@ Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
     if (const Span* s = span(keyOf(cx, cz)))
       for (int i = s->begin; i < s->end; ++i) consider(cells_[static_cast<size_t>(i)]);
   };
-  for (int64_t r = 0;; ++r) {
+  // The rings short of the occupied block hold nobody: the walk starts at the first that
+  // reaches it.
+  int64_t first = std::max({int64_t{0}, minX_ - qx, qx - maxX_, minZ_ - qz, qz - maxZ_});
+  for (int64_t r = first;; ++r) {
     if (r > 0) {
       // Everything in this ring and beyond lies outside the block of the rings before it.
       float left = from.x - static_cast<float>(qx - r + 1) * kCell, right = static_cast<float>(qx + r) * kCell - from.x;

@@ -5,19 +5,30 @@
 
 namespace engine {
 
-namespace {
-// Advances every animator once per frame.
+// Advances every animator once per frame. Each animator knows its slot and empties it when it
+// is destroyed, so the list holds no handle to check.
 class AnimationService : public Service {
  public:
   explicit AnimationService(World&) {}
-  void add(Animator& a) { animators_.emplace_back(&a); }
-  // One pass drops the animators that went and advances the others.
+  void add(Animator& a) {
+    a.slot_ = animators_.size();
+    animators_.push_back(&a);
+  }
+  void remove(Animator& a) {
+    if (a.slot_ < animators_.size() && animators_[a.slot_] == &a) animators_[a.slot_] = nullptr;
+    a.slot_ = Animator::kNoSlot;
+  }
+  // One pass drops the emptied slots and advances the others.
   void animationStep(World&, float dt) override {
-    size_t kept = 0;
-    for (size_t i = 0; i < animators_.size(); ++i) {
-      Animator* a = animators_[i].get();
+    size_t kept = 0, n = animators_.size();
+    for (size_t i = 0; i < n; ++i) {
+      fetchAhead(animators_, i, n);
+      Animator* a = animators_[i];
       if (!a) continue;
-      if (kept != i) animators_[kept] = std::move(animators_[i]);
+      if (kept != i) {
+        animators_[kept] = a;
+        a->slot_ = kept;
+      }
       ++kept;
       if (a->isActiveAndEnabled()) a->advance(dt);
     }
@@ -25,9 +36,8 @@ class AnimationService : public Service {
   }
 
  private:
-  std::vector<Ref<Animator>> animators_;
+  std::vector<Animator*> animators_;
 };
-}  // namespace
 
 Controller makeController(std::string name, Motion motion, float speed) {
   return std::make_shared<const AnimatorController>(AnimatorController{std::move(name), motion, speed});
@@ -35,6 +45,11 @@ Controller makeController(std::string name, Motion motion, float speed) {
 
 void Animator::attached() {
   if (gameObject().inWorld()) world().service<AnimationService>().add(*this);
+}
+
+void Animator::destroying() {
+  if (slot_ == kNoSlot) return;
+  if (auto* service = world().findService<AnimationService>()) service->remove(*this);
 }
 
 void Animator::setController(const Controller& c) {

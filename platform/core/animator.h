@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -6,6 +8,8 @@
 #include "platform/core/component.h"
 
 namespace engine {
+
+class AnimationService;
 
 // The procedural motion a controller gives its object, so the state is visible.
 enum class Motion { none, idle, walk, run, punch, dance, sit, swim, carry, fall };
@@ -40,8 +44,12 @@ class Animator : public Component {
 
  protected:
   void attached() override;
+  void destroying() override;
 
  private:
+  friend class AnimationService;
+  static constexpr size_t kNoSlot = SIZE_MAX;
+  size_t slot_ = kNoSlot;  // in the animation service's list
   Controller controller_;
   float stateTime_ = 0;
   std::string playing_;

@@ -16,11 +16,12 @@ GameObject& Component::gameObject() const { return owner_ ? *owner_ : detached()
 Transform& Component::transform() const { return gameObject().transform(); }
 World& Component::world() const { return gameObject().world(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+void Component::refreshLive() { live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  refreshLive();
   enabledChanged();
   if (owner_ && owner_->inWorld()) owner_->world().enabledChanged(*this);
 }

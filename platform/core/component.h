@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/object.h"
 
 namespace engine {
@@ -18,9 +21,12 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
-  // Enabled and on an object that is active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const;
+  // Enabled and on an object that is active in the hierarchy, and not destroyed. Kept in the
+  // component itself, so the passes over thousands of components read nothing else.
+  bool isActiveAndEnabled() const { return live_; }
   bool isDestroyed() const { return destroyed_; }
+  // The owner's address alone, for fetching ahead; never read through.
+  const void* ownerForFetch() const { return owner_; }
 
  protected:
   // Engine hooks for the services built on components (physics, navigation, rendering).
@@ -35,6 +41,27 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool destroyed_ = false;
+  bool live_ = false;  // what isActiveAndEnabled answers; set wherever one of its inputs changes
+  void refreshLive();
 };
+
+// A pass over a list of components fetches the ones a few steps ahead, and their objects, so
+// that it does not wait on each in turn. Empty slots are passed over.
+template <class C>
+void fetchAhead(const std::vector<C*>& list, size_t i, size_t n) {
+  constexpr size_t kComponent = 16, kObject = 8;
+  if (i + kComponent < n) {
+    // A game's behaviour keeps its fields after the engine's: three lines cover most.
+    const char* c = reinterpret_cast<const char*>(list[i + kComponent]);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    __builtin_prefetch(c + 128);
+  }
+  if (i + kObject < n && list[i + kObject]) {
+    const char* o = reinterpret_cast<const char*>(list[i + kObject]->ownerForFetch());
+    __builtin_prefetch(o);
+    __builtin_prefetch(o + 64);
+  }
+}
 
 }  // namespace engine

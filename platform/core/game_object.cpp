@@ -103,6 +103,7 @@ void GameObject::keepAcrossLoads() { kept_ = true; }
 void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
+  c.refreshLive();
   components_.push_back(std::move(component));
   ++componentRevision_;
   if (world_) ++world_->componentRevision_;

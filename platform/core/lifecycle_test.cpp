@@ -228,6 +228,76 @@ TEST_F(Lifecycle, TagSearchFollowsBuildThenInstantiationOrder) {
   EXPECT_EQ(findWithTag("coin")->name(), "second");
 }
 
+// Tag searches and isActiveAndEnabled keep what they know of each object's activity: every
+// way it changes must reach them.
+TEST_F(Lifecycle, TagSearchesAndActivityFollowEveryShowHideAndDestroy) {
+  GameObject *parent = nullptr, *first = nullptr, *second = nullptr;
+  t.build([&](World& w) {
+    parent = &w.create("parent");
+    first = &w.create("first", parent).setTag("coin");
+    second = &w.create("second").setTag("coin");
+  });
+  Recorder& r = recorder(*first, "first");
+  EXPECT_TRUE(r.isActiveAndEnabled());
+  parent->setActive(false);
+  EXPECT_EQ(findWithTag("coin"), second);
+  EXPECT_FALSE(r.isActiveAndEnabled());
+  Recorder& later = recorder(*first, "later");  // added while hidden
+  EXPECT_FALSE(later.isActiveAndEnabled());
+  first->setTag("gem");  // retagged while hidden: found once shown
+  EXPECT_EQ(findWithTag("gem"), nullptr);
+  parent->setActive(true);
+  EXPECT_EQ(findWithTag("gem"), first);
+  EXPECT_TRUE(r.isActiveAndEnabled());
+  EXPECT_TRUE(later.isActiveAndEnabled());
+  r.setEnabled(false);
+  EXPECT_FALSE(r.isActiveAndEnabled());
+  EXPECT_TRUE(later.isActiveAndEnabled());
+  destroy(later);
+  EXPECT_FALSE(later.isActiveAndEnabled());
+  second->setActive(false);
+  EXPECT_TRUE(findAllWithTag("coin").empty());
+  second->setActive(true);
+  destroy(*second);
+  EXPECT_EQ(findWithTag("coin"), nullptr);
+  EXPECT_EQ(findWithTag("gem"), first);
+}
+
+// Frees only what was destroyed: the rest of a large scene keeps its callbacks, children and
+// animation, whatever the order of objects and components destroyed.
+TEST_F(Lifecycle, DestroyingSomeOfManyLeavesTheRestWhole) {
+  constexpr int kCount = 60;
+  Controller walk = makeController("walk", Motion::walk);
+  t.build([&](World& w) {
+    for (int i = 0; i < kCount; ++i) {
+      GameObject& o = w.create("o" + std::to_string(i)).setTag(i % 2 ? "odd" : "even");
+      recorder(o, std::to_string(i));
+      w.create("model" + std::to_string(i), &o).add<Animator>().setController(walk);
+    }
+  });
+  t.step();
+  for (int i = 0; i < kCount; i += 3) destroy(t.object("o" + std::to_string(i)));
+  for (int i = 1; i < kCount; i += 3) destroy(*t.object("o" + std::to_string(i)).get<Recorder>());
+  for (int i = 2; i < kCount; i += 6) destroy(*t.object("model" + std::to_string(i)).get<Animator>());
+  t.step();
+  journal.clear();
+  std::vector<std::pair<Animator*, float>> animated;
+  for (int i = 0; i < kCount; ++i) {
+    GameObject* model = t.findAny("model" + std::to_string(i));
+    EXPECT_EQ(model != nullptr, i % 3 != 0) << i;
+    if (!model) continue;
+    EXPECT_NE(model->parent(), nullptr) << i;
+    Animator* a = model->get<Animator>();
+    EXPECT_EQ(a != nullptr, i % 6 != 2) << i;
+    if (a) animated.emplace_back(a, a->stateTime());
+  }
+  t.step();
+  EXPECT_EQ(only(":update").size(), static_cast<size_t>(kCount / 3));
+  EXPECT_EQ(animated.size(), static_cast<size_t>(kCount * 2 / 3 - kCount / 6));
+  for (auto [a, time] : animated) EXPECT_GT(a->stateTime(), time) << a->gameObject().name();
+  EXPECT_EQ(findAllWithTag("even").size() + findAllWithTag("odd").size(), static_cast<size_t>(kCount * 2 / 3));
+}
+
 TEST_F(Lifecycle, InstantiateWakesBeforeReturningAndPlacesTheRoot) {
   Template t1{"thing", [](GameObject& root) {
                 recorder(root, "root");

@@ -93,7 +93,7 @@ GameObject& World::spawn(std::string name, GameObject* parent) {
   GameObject& o = *owned;
   o.creationIndex_ = nextCreationIndex_++;
   objects_.push_back(std::move(owned));
-  tagged_[o.tag_].push_back(&o);
+  tagged_[o.tag_].push_back({&o, false});
   if (parent) o.transform_.setParent(&parent->transform(), false);
   return o;
 }
@@ -179,6 +179,7 @@ void World::refreshActivity(GameObject& o, bool parentActive, std::vector<GameOb
   bool now = o.live_ && !o.destroyed_ && o.activeSelf_ && parentActive;
   if (now != o.activeInHierarchy_) {
     o.activeInHierarchy_ = now;
+    activityChanged(o);
     (now ? activated : deactivated).push_back(&o);
   }
   for (Transform* c : o.transform_.children()) refreshActivity(c->gameObject(), now, activated, deactivated);
@@ -296,8 +297,10 @@ void World::markDestroyed(GameObject& o) {
     wasActive.push_back(g->activeInHierarchy());
     g->destroyed_ = true;
     g->activeInHierarchy_ = false;
+    if (wasActive.back()) activityChanged(*g);
+    for (auto& c : g->components_) c->refreshLive();
+    doomed_.push_back(g);
   }
-  anyDestroyed_ = true;
   for (size_t i = 0; i < subtree.size(); ++i) {
     GameObject* g = subtree[i];
     for (size_t k = 0; k < g->components_.size(); ++k) {
@@ -333,63 +336,112 @@ void World::destroy(Component& c) {
   }
   if (b && b->awoken_) b->onDestroy();
   c.destroyed_ = true;
+  c.refreshLive();
   c.destroying();
-  anyDestroyed_ = true;
+  if (c.owner_) trimmed_.push_back(c.owner_);
 }
 
+// Bounded by what was destroyed: the lists and objects that hold none of it are read only as
+// pointers, never followed.
 void World::freeDestroyed() {
-  if (!anyDestroyed_) return;
-  anyDestroyed_ = false;
+  if (doomed_.empty() && trimmed_.empty()) return;
+  std::vector<GameObject*> doomed = std::move(doomed_);
+  std::vector<GameObject*> trimmed = std::move(trimmed_);
+  doomed_.clear();
+  trimmed_.clear();
+  std::sort(trimmed.begin(), trimmed.end());
+  trimmed.erase(std::unique(trimmed.begin(), trimmed.end()), trimmed.end());
   // A live child of an object about to be freed would keep a dangling parent: it moves to the root.
   std::vector<Transform*> orphans;
-  for (auto& o : objects_)
-    if (o->destroyed_)
-      for (Transform* c : o->transform_.children_)
-        if (!c->gameObject().destroyed_) orphans.push_back(c);
+  for (GameObject* o : doomed)
+    for (Transform* c : o->transform_.children_)
+      if (!c->gameObject().destroyed_) orphans.push_back(c);
   for (Transform* c : orphans) c->setParent(nullptr);
-  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
-    std::erase_if(*list, [](Behaviour* b) { return b->destroyed_; });
-  for (auto& o : objects_) {
-    if (o->destroyed_) continue;
+  // A doomed object leaves the children of a live parent.
+  for (GameObject* o : doomed)
+    if (Transform* p = o->transform_.parent_; p && !p->gameObject().destroyed_)
+      std::erase(p->children_, &o->transform_);
+
+  std::vector<const Component*> gone;
+  for (GameObject* o : doomed)
+    for (auto& c : o->components_) gone.push_back(c.get());
+  for (GameObject* o : trimmed) {
+    if (o->destroyed_) continue;  // freed whole below
     auto& cs = o->components_;
+    for (auto& c : cs)
+      if (c->destroyed_) gone.push_back(c.get());
     if (std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; }) > 0) {
       ++o->componentRevision_;
       ++componentRevision_;
     }
-    auto& kids = o->transform_.children_;
-    std::erase_if(kids, [](Transform* t) { return t->gameObject().destroyed_; });
   }
+  std::sort(gone.begin(), gone.end());
+  if (!gone.empty())
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+      std::erase_if(*list, [&](const Behaviour* b) {
+        return std::binary_search(gone.begin(), gone.end(), static_cast<const Component*>(b));
+      });
+  if (doomed.empty()) return;
+
+  std::sort(doomed.begin(), doomed.end());
+  auto isDoomed = [&](const GameObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); };
+  std::vector<std::string_view> tags;
+  for (GameObject* o : doomed) tags.push_back(o->tag_);
+  std::sort(tags.begin(), tags.end());
+  tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
+  for (std::string_view tag : tags)
+    if (auto it = tagged_.find(tag); it != tagged_.end())
+      std::erase_if(it->second, [&](const Tagged& t) { return isDoomed(t.object); });
   // Free children before parents so no object outlives its components' owners.
-  std::vector<std::unique_ptr<GameObject>> doomed;
-  std::vector<std::unique_ptr<GameObject>> kept;
-  kept.reserve(objects_.size());
-  for (auto& [tag, list] : tagged_) std::erase_if(list, [](const GameObject* o) { return o->destroyed_; });
-  for (auto& o : objects_) (o->destroyed_ ? doomed : kept).push_back(std::move(o));
-  if (!doomed.empty()) ++componentRevision_;
-  objects_ = std::move(kept);
-  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
+  std::vector<std::unique_ptr<GameObject>> freed;
+  freed.reserve(doomed.size());
+  size_t kept = 0;
+  for (auto& o : objects_) {
+    if (isDoomed(o.get()))
+      freed.push_back(std::move(o));
+    else
+      objects_[kept++] = std::move(o);
+  }
+  objects_.resize(kept);
+  ++componentRevision_;
+  for (auto it = freed.rbegin(); it != freed.rend(); ++it) it->reset();
 }
 
 namespace {
-bool createdBefore(const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); }
+// Tag entries, by their objects' creation.
+template <class Entry>
+bool createdBefore(const Entry& a, const Entry& b) {
+  return a.object->creationIndex() < b.object->creationIndex();
+}
 }  // namespace
 
 void World::retagged(GameObject& o, const std::string& before) {
+  Tagged entry{&o, o.activeInHierarchy()};
   auto it = tagged_.find(before);
   if (it != tagged_.end()) {
     auto& list = it->second;
-    auto at = std::lower_bound(list.begin(), list.end(), &o, createdBefore);
-    if (at != list.end() && *at == &o) list.erase(at);
+    auto at = std::lower_bound(list.begin(), list.end(), entry, createdBefore<Tagged>);
+    if (at != list.end() && at->object == &o) list.erase(at);
   }
   auto& list = tagged_[o.tag_];
-  list.insert(std::upper_bound(list.begin(), list.end(), &o, createdBefore), &o);
+  list.insert(std::upper_bound(list.begin(), list.end(), entry, createdBefore<Tagged>), entry);
+}
+
+void World::activityChanged(GameObject& o) {
+  for (auto& c : o.components_) c->refreshLive();
+  auto it = tagged_.find(o.tag_);
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  Tagged entry{&o, false};
+  auto at = std::lower_bound(list.begin(), list.end(), entry, createdBefore<Tagged>);
+  if (at != list.end() && at->object == &o) at->active = o.activeInHierarchy();
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return nullptr;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy()) return o;
+  for (const Tagged& t : it->second)
+    if (t.active) return t.object;
   return nullptr;
 }
 
@@ -397,8 +449,8 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   auto it = tagged_.find(tag);
   if (it == tagged_.end()) return out;
-  for (GameObject* o : it->second)
-    if (o->activeInHierarchy()) out.push_back(o);
+  for (const Tagged& t : it->second)
+    if (t.active) out.push_back(t.object);
   return out;
 }
 
@@ -490,19 +542,6 @@ void World::setTimeScale(float scale) {
 
 // Fixed-step callbacks, physics with its contacts, 2D contacts, then creation callbacks of the
 // objects the step made.
-namespace {
-// A pass over thousands of behaviours waits on memory: each behaviour, then its object, is
-// fetched some behaviours ahead.
-void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
-  constexpr size_t kBehaviour = 16, kObject = 8;
-  if (i + kBehaviour < n) __builtin_prefetch(list[i + kBehaviour]);
-  if (i + kObject < n) {
-    const char* o = reinterpret_cast<const char*>(&list[i + kObject]->gameObject());
-    __builtin_prefetch(o);
-    __builtin_prefetch(o + 64);
-  }
-}
-}  // namespace
 
 void World::fixedStep() {
   inFixedStep_ = true;

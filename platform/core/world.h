@@ -194,6 +194,8 @@ class World {
   void markDestroyed(GameObject& object);
   void enabledChanged(Component& c);
   void retagged(GameObject& object, const std::string& before);
+  // Its activity in the hierarchy changed: its components and its tag entry follow.
+  void activityChanged(GameObject& object);
 
   Store* store_;
   InputState input_;
@@ -204,18 +206,25 @@ class World {
   // Behaviours by the per-step callbacks their classes override, each list in the order they
   // were added, so a pass reads only the behaviours it calls.
   std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
-  // Live objects by tag, each list in creation order, so tag searches skip the rest.
+  // Live objects by tag, each list in creation order, so tag searches skip the rest; each entry
+  // keeps whether its object is active in the hierarchy, so a search skips the hidden ones
+  // without reading them.
+  struct Tagged {
+    GameObject* object;
+    bool active;
+  };
   struct TagHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+  std::unordered_map<std::string, std::vector<Tagged>, TagHash, std::equal_to<>> tagged_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
   int building_ = 0;  // > 0 while a scene or template is being built: waking waits
   size_t buildStart_ = SIZE_MAX;
-  bool anyDestroyed_ = false;
+  // Marked destroyed since the last free: the objects, and the live ones that lost a component.
+  std::vector<GameObject*> doomed_, trimmed_;
   uint64_t nextCreationIndex_ = 1;
   uint64_t transformVersion_ = 0;
   uint64_t componentRevision_ = 0;
