@@ -17,19 +17,21 @@ enum class Side { ours, enemy };
 template <crowd::Side S>
 class minionUnit : public engine::Behaviour {
  public:
+  // The fields read every frame come first, next to the engine's, so a pass over thousands of
+  // units reads one or two cache lines of each.
   bool dead = false;
   bool collided = false;
+  float hp = crowd::kStartHp;
+  float distance = std::numeric_limits<float>::infinity();
+  engine::vec3 pos{0, 0, 0};
   engine::Controller animWalk;
   engine::Controller animPunch;
   crowd::Targets targets;
   engine::Ref<engine::GameObject> closest;
   engine::Ref<engine::GameObject> oneEnemy;
+  engine::Ref<engine::NavMeshAgent> agent;
   engine::Template destroyPar;
   engine::Template minion;  // a unit of the same side, copied by multiplier balls
-  float distance = std::numeric_limits<float>::infinity();
-  float hp = crowd::kStartHp;
-  engine::vec3 pos{0, 0, 0};
-  engine::Ref<engine::NavMeshAgent> agent;
 
   void start() override;
   void update() override;

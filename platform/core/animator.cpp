@@ -22,7 +22,7 @@ class AnimationService : public Service {
   void animationStep(World&, float dt) override {
     size_t kept = 0, n = animators_.size();
     for (size_t i = 0; i < n; ++i) {
-      fetchAhead(animators_, i, n);
+      fetchAhead<32>(animators_, i, n);
       Animator* a = animators_[i];
       if (!a) continue;
       if (kept != i) {

@@ -45,20 +45,20 @@ class Component : public Object {
   void refreshLive();
 };
 
-// A pass over a list of components fetches the ones a few steps ahead, and their objects, so
-// that it does not wait on each in turn. Empty slots are passed over.
-template <class C>
+// A pass over a list of components fetches the ones some steps ahead, and their objects, so
+// that it does not wait on each in turn; a pass that does little for each looks farther ahead.
+// Empty slots are passed over.
+template <size_t Ahead = 16, class C>
 void fetchAhead(const std::vector<C*>& list, size_t i, size_t n) {
-  constexpr size_t kComponent = 16, kObject = 8;
-  if (i + kComponent < n) {
+  if (i + Ahead < n) {
     // A game's behaviour keeps its fields after the engine's: three lines cover most.
-    const char* c = reinterpret_cast<const char*>(list[i + kComponent]);
+    const char* c = reinterpret_cast<const char*>(list[i + Ahead]);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);
     __builtin_prefetch(c + 128);
   }
-  if (i + kObject < n && list[i + kObject]) {
-    const char* o = reinterpret_cast<const char*>(list[i + kObject]->ownerForFetch());
+  if (i + Ahead / 2 < n && list[i + Ahead / 2]) {
+    const char* o = reinterpret_cast<const char*>(list[i + Ahead / 2]->ownerForFetch());
     __builtin_prefetch(o);
     __builtin_prefetch(o + 64);
   }

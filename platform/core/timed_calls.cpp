@@ -122,6 +122,12 @@ void TimedCalls::run(double now) {
   while (!heap_.empty() && heap_.front().due <= now) {
     Entry e = heapPop();
     Call& c = calls_[e.slot];
+    // The next call's owner and life token are fetched while this one runs.
+    if (!heap_.empty() && heap_.front().due <= now) {
+      const Call& next = calls_[heap_.front().slot];
+      __builtin_prefetch(next.owner);
+      __builtin_prefetch(next.token.get());
+    }
     if (!live(c)) {
       release(e.slot);
       continue;
