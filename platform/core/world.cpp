@@ -349,7 +349,7 @@ void World::freeDestroyed() {
   std::vector<GameObject*> trimmed = std::move(trimmed_);
   doomed_.clear();
   trimmed_.clear();
-  std::sort(trimmed.begin(), trimmed.end());
+  std::sort(trimmed.begin(), trimmed.end(), std::less<>{});
   trimmed.erase(std::unique(trimmed.begin(), trimmed.end()), trimmed.end());
   // A live child of an object about to be freed would keep a dangling parent: it moves to the root.
   std::vector<Transform*> orphans;
@@ -375,16 +375,18 @@ void World::freeDestroyed() {
       ++componentRevision_;
     }
   }
-  std::sort(gone.begin(), gone.end());
+  std::sort(gone.begin(), gone.end(), std::less<>{});
   if (!gone.empty())
     for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
       std::erase_if(*list, [&](const Behaviour* b) {
-        return std::binary_search(gone.begin(), gone.end(), static_cast<const Component*>(b));
+        return std::binary_search(gone.begin(), gone.end(), static_cast<const Component*>(b), std::less<>{});
       });
   if (doomed.empty()) return;
 
-  std::sort(doomed.begin(), doomed.end());
-  auto isDoomed = [&](const GameObject* o) { return std::binary_search(doomed.begin(), doomed.end(), o); };
+  std::sort(doomed.begin(), doomed.end(), std::less<>{});
+  auto isDoomed = [&](const GameObject* o) {
+    return std::binary_search(doomed.begin(), doomed.end(), o, std::less<>{});
+  };
   std::vector<std::string_view> tags;
   for (GameObject* o : doomed) tags.push_back(o->tag_);
   std::sort(tags.begin(), tags.end());
