@@ -5,63 +5,53 @@
 
 namespace engine {
 
-// Advances every animator once per frame. Each animator knows its slot and empties it when it
-// is destroyed, so the list holds no handle to check.
+namespace {
+// The animation clock: the frame time animators have been advanced by, in step 7 of each frame.
 class AnimationService : public Service {
  public:
   explicit AnimationService(World&) {}
-  void add(Animator& a) {
-    a.slot_ = animators_.size();
-    animators_.push_back(&a);
-  }
-  void remove(Animator& a) {
-    if (a.slot_ < animators_.size() && animators_[a.slot_] == &a) animators_[a.slot_] = nullptr;
-    a.slot_ = Animator::kNoSlot;
-  }
-  // One pass drops the emptied slots and advances the others.
-  void animationStep(World&, float dt) override {
-    size_t kept = 0, n = animators_.size();
-    for (size_t i = 0; i < n; ++i) {
-      fetchAhead<32>(animators_, i, n);
-      Animator* a = animators_[i];
-      if (!a) continue;
-      if (kept != i) {
-        animators_[kept] = a;
-        a->slot_ = kept;
-      }
-      ++kept;
-      if (a->isActiveAndEnabled()) a->advance(dt);
-    }
-    animators_.resize(kept);
-  }
-
- private:
-  std::vector<Animator*> animators_;
+  void animationStep(World&, float dt) override { clock += dt; }
+  double clock = 0;
 };
+}  // namespace
 
 Controller makeController(std::string name, Motion motion, float speed) {
   return std::make_shared<const AnimatorController>(AnimatorController{std::move(name), motion, speed});
 }
 
 void Animator::attached() {
-  if (gameObject().inWorld()) world().service<AnimationService>().add(*this);
+  if (gameObject().inWorld()) clock_ = &world().service<AnimationService>().clock;
+  restart(0);
 }
 
-void Animator::destroying() {
-  if (slot_ == kNoSlot) return;
-  if (auto* service = world().findService<AnimationService>()) service->remove(*this);
+double Animator::elapsed() const { return base_ + (running_ ? (clock() - since_) * rate() : 0.0); }
+
+void Animator::restart(double at) {
+  base_ = at;
+  since_ = clock();
+  running_ = isActiveAndEnabled();
+}
+
+float Animator::stateTime() const { return static_cast<float>(elapsed()); }
+
+// Switched on or off, shown or hidden, or destroyed: the time so far is kept.
+void Animator::liveChanged() { restart(elapsed()); }
+
+void Animator::setSpeed(float speed) {
+  restart(elapsed());
+  speed_ = speed;
 }
 
 void Animator::setController(const Controller& c) {
   if (c == controller_) return;
   controller_ = c;
-  stateTime_ = 0;
+  restart(0);
   playing_ = c ? c->name : std::string();
 }
 
 void Animator::play(const std::string& state) {
   playing_ = state;
-  stateTime_ = 0;
+  restart(0);
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -80,7 +70,5 @@ bool Animator::consumeTrigger(const std::string& name) {
   it->second = false;
   return true;
 }
-
-void Animator::advance(float dt) { stateTime_ += dt * speed * (controller_ ? controller_->speed : 1.0f); }
 
 }  // namespace engine

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,8 +6,6 @@
 #include "platform/core/component.h"
 
 namespace engine {
-
-class AnimationService;
 
 // The procedural motion a controller gives its object, so the state is visible.
 enum class Motion { none, idle, walk, run, punch, dance, sit, swim, carry, fall };
@@ -28,8 +24,11 @@ class Animator : public Component {
   const Controller& controller() const { return controller_; }
   // Setting the current controller again is a no-op; a new one restarts from time 0.
   void setController(const Controller& c);
-  float stateTime() const { return stateTime_; }
-  float speed = 1;
+  // Seconds into the current state: advanced once per frame (frame step 7), while the animator
+  // is active and enabled, at its speed times the controller's.
+  float stateTime() const;
+  float speed() const { return speed_; }
+  void setSpeed(float speed);
   // Parameters and triggers some controllers read; kept so games can set them.
   void setBool(const std::string& name, bool v) { bools_[name] = v; }
   bool getBool(const std::string& name) const;
@@ -39,19 +38,25 @@ class Animator : public Component {
   bool consumeTrigger(const std::string& name);
   void play(const std::string& state);  // restarts the named state of the controller
   const std::string& playing() const { return playing_; }
-  // Advanced by the animation service once per frame (frame step 7).
-  void advance(float dt);
 
  protected:
   void attached() override;
-  void destroying() override;
+  void liveChanged() override;
 
  private:
-  friend class AnimationService;
-  static constexpr size_t kNoSlot = SIZE_MAX;
-  size_t slot_ = kNoSlot;  // in the animation service's list
+  // The state's time is where it stood at the last change plus the world's animation clock
+  // since then, times the rate; so nothing walks the animators each frame.
+  double clock() const { return clock_ ? *clock_ : 0.0; }
+  double rate() const { return static_cast<double>(speed_) * (controller_ ? controller_->speed : 1.0f); }
+  double elapsed() const;   // state time now, in double
+  void restart(double at);  // state time `at` from now on, at the current rate and activity
+
   Controller controller_;
-  float stateTime_ = 0;
+  float speed_ = 1;
+  const double* clock_ = nullptr;  // the world's animation clock, once in a world
+  double base_ = 0;                // state time at `since_`
+  double since_ = 0;               // clock at the last change
+  bool running_ = false;           // advancing since `since_`
   std::string playing_;
   std::map<std::string, bool> bools_;
   std::map<std::string, float> floats_;

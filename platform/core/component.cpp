@@ -16,7 +16,12 @@ GameObject& Component::gameObject() const { return owner_ ? *owner_ : detached()
 Transform& Component::transform() const { return gameObject().transform(); }
 World& Component::world() const { return gameObject().world(); }
 
-void Component::refreshLive() { live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+void Component::refreshLive() {
+  bool live = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+  if (live == live_) return;
+  live_ = live;
+  liveChanged();
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;

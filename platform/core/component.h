@@ -34,6 +34,7 @@ class Component : public Object {
   virtual void enabledChanged() {}  // after setEnabled changed the flag
   virtual void activeChanged() {}   // the owner's activity in the hierarchy changed
   virtual void destroying() {}      // destroyed: no callbacks from here on
+  virtual void liveChanged() {}     // isActiveAndEnabled changed, for whatever reason
 
  private:
   friend class GameObject;
@@ -46,19 +47,19 @@ class Component : public Object {
 };
 
 // A pass over a list of components fetches the ones some steps ahead, and their objects, so
-// that it does not wait on each in turn; a pass that does little for each looks farther ahead.
-// Empty slots are passed over.
-template <size_t Ahead = 16, class C>
+// that it does not wait on each in turn.
+template <class C>
 void fetchAhead(const std::vector<C*>& list, size_t i, size_t n) {
-  if (i + Ahead < n) {
+  constexpr size_t kComponent = 16, kObject = 8;
+  if (i + kComponent < n) {
     // A game's behaviour keeps its fields after the engine's: three lines cover most.
-    const char* c = reinterpret_cast<const char*>(list[i + Ahead]);
+    const char* c = reinterpret_cast<const char*>(list[i + kComponent]);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);
     __builtin_prefetch(c + 128);
   }
-  if (i + Ahead / 2 < n && list[i + Ahead / 2]) {
-    const char* o = reinterpret_cast<const char*>(list[i + Ahead / 2]->ownerForFetch());
+  if (i + kObject < n) {
+    const char* o = reinterpret_cast<const char*>(list[i + kObject]->ownerForFetch());
     __builtin_prefetch(o);
     __builtin_prefetch(o + 64);
   }

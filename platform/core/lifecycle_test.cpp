@@ -298,6 +298,45 @@ TEST_F(Lifecycle, DestroyingSomeOfManyLeavesTheRestWhole) {
   EXPECT_EQ(findAllWithTag("even").size() + findAllWithTag("odd").size(), static_cast<size_t>(kCount * 2 / 3));
 }
 
+// An animator's state time runs with the frames only while it is active and enabled, at its
+// speed times its controller's, and keeps what it had through a pause.
+TEST_F(Lifecycle, AnimatorTimeRunsWhileActiveAndEnabledAtItsRate) {
+  Animator* a = nullptr;
+  GameObject* parent = nullptr;
+  t.build([&](World& w) {
+    parent = &w.create("parent");
+    a = &w.create("model", parent).add<Animator>();
+  });
+  a->setController(makeController("walk", Motion::walk, 2));
+  auto frames = [&](int n) {
+    float before = a->stateTime();
+    t.step(n);
+    return a->stateTime() - before;
+  };
+  float frame = frames(1) / 2;  // one frame's time at speed 1
+  ASSERT_GT(frame, 0);
+  EXPECT_NEAR(frames(10), 20 * frame, 1e-4);
+  a->setSpeed(0.5f);
+  EXPECT_NEAR(frames(10), 10 * frame, 1e-4);
+  float kept = a->stateTime();
+  parent->setActive(false);
+  EXPECT_FLOAT_EQ(frames(5), 0);
+  parent->setActive(true);
+  a->setEnabled(false);
+  EXPECT_FLOAT_EQ(frames(5), 0);
+  EXPECT_FLOAT_EQ(a->stateTime(), kept);
+  a->setEnabled(true);
+  EXPECT_NEAR(frames(4), 4 * frame, 1e-4);
+  t.setTimeScale(0);
+  EXPECT_FLOAT_EQ(frames(3), 0);
+  t.setTimeScale(1);
+  a->setController(makeController("punch", Motion::punch));
+  EXPECT_FLOAT_EQ(a->stateTime(), 0);
+  EXPECT_NEAR(frames(2), frame, 1e-4);
+  a->play("punch");
+  EXPECT_FLOAT_EQ(a->stateTime(), 0);
+}
+
 TEST_F(Lifecycle, InstantiateWakesBeforeReturningAndPlacesTheRoot) {
   Template t1{"thing", [](GameObject& root) {
                 recorder(root, "root");
