@@ -30,7 +30,7 @@ int Layers::index(std::string_view name) { return World::current().layerNames().
 const std::string& Layers::name(int layer) { return World::current().layerNames().name(layer); }
 
 GameObject::GameObject() : transform_(*this) {}
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), transform_(*this), name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 World& GameObject::world() const {

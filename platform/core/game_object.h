@@ -135,19 +135,21 @@ class GameObject : public Object {
     for (Transform* c : transform_.children()) c->gameObject().collectInChildren<T>(out, includeInactive);
   }
 
+  // What the per-step passes read comes first, so an object's first two cache lines hold its
+  // flags and its pose.
   World* world_ = nullptr;
-  std::string name_;
-  std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set by the world once the object is live
   bool live_ = false;               // built and handed to the world (awake may run)
   bool destroyed_ = false;
-  bool kept_ = false;
-  uint64_t creationIndex_ = 0;
-  unsigned componentRevision_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  bool kept_ = false;
+  unsigned componentRevision_ = 0;
+  uint64_t creationIndex_ = 0;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 template <class T>
