@@ -52,11 +52,10 @@ template <class C>
 void fetchAhead(const std::vector<C*>& list, size_t i, size_t n) {
   constexpr size_t kComponent = 16, kObject = 8;
   if (i + kComponent < n) {
-    // A game's behaviour keeps its fields after the engine's: three lines cover most.
+    // The engine's fields and the first of a game's behaviour.
     const char* c = reinterpret_cast<const char*>(list[i + kComponent]);
     __builtin_prefetch(c);
     __builtin_prefetch(c + 64);
-    __builtin_prefetch(c + 128);
   }
   if (i + kObject < n) {
     const char* o = reinterpret_cast<const char*>(list[i + kObject]->ownerForFetch());
