@@ -1,7 +1,4 @@
 #pragma once
-#include <cstddef>
-#include <vector>
-
 #include "platform/core/object.h"
 
 namespace engine {
@@ -25,8 +22,6 @@ class Component : public Object {
   // component itself, so the passes over thousands of components read nothing else.
   bool isActiveAndEnabled() const { return live_; }
   bool isDestroyed() const { return destroyed_; }
-  // The owner's address alone, for fetching ahead; never read through.
-  const void* ownerForFetch() const { return owner_; }
 
  protected:
   // Engine hooks for the services built on components (physics, navigation, rendering).
@@ -45,23 +40,5 @@ class Component : public Object {
   bool live_ = false;  // what isActiveAndEnabled answers; set wherever one of its inputs changes
   void refreshLive();
 };
-
-// A pass over a list of components fetches the ones some steps ahead, and their objects, so
-// that it does not wait on each in turn.
-template <class C>
-void fetchAhead(const std::vector<C*>& list, size_t i, size_t n) {
-  constexpr size_t kComponent = 16, kObject = 8;
-  if (i + kComponent < n) {
-    // The engine's fields and the first of a game's behaviour.
-    const char* c = reinterpret_cast<const char*>(list[i + kComponent]);
-    __builtin_prefetch(c);
-    __builtin_prefetch(c + 64);
-  }
-  if (i + kObject < n) {
-    const char* o = reinterpret_cast<const char*>(list[i + kObject]->ownerForFetch());
-    __builtin_prefetch(o);
-    __builtin_prefetch(o + 64);
-  }
-}
 
 }  // namespace engine

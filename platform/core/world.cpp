@@ -298,7 +298,6 @@ void World::markDestroyed(GameObject& o) {
     g->destroyed_ = true;
     g->activeInHierarchy_ = false;
     if (wasActive.back()) activityChanged(*g);
-    for (auto& c : g->components_) c->refreshLive();
     doomed_.push_back(g);
   }
   for (size_t i = 0; i < subtree.size(); ++i) {
@@ -541,6 +540,24 @@ void World::setTimeScale(float scale) {
   }
   timeScale_ = scale;
 }
+
+namespace {
+// A pass over thousands of behaviours waits on memory: each behaviour (the engine's fields and
+// the first of the game's), then its object, is fetched some behaviours ahead.
+void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
+  constexpr size_t kBehaviour = 16, kObject = 8;
+  if (i + kBehaviour < n) {
+    const char* b = reinterpret_cast<const char*>(list[i + kBehaviour]);
+    __builtin_prefetch(b);
+    __builtin_prefetch(b + 64);
+  }
+  if (i + kObject < n) {
+    const char* o = reinterpret_cast<const char*>(&list[i + kObject]->gameObject());
+    __builtin_prefetch(o);
+    __builtin_prefetch(o + 64);
+  }
+}
+}  // namespace
 
 // Fixed-step callbacks, physics with its contacts, 2D contacts, then creation callbacks of the
 // objects the step made.
