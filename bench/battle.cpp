@@ -34,7 +34,7 @@ constexpr float kDt = 1.0f / 60;
 constexpr int kReleaseFrames = 60;
 constexpr int kWarmupFrames = 150;    // releases, the walk and the first contacts
 constexpr int kMeasuredFrames = 120;  // two seconds of fighting, the first deaths included
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 
 // Seconds of this thread's CPU time.
 double cpuSeconds() {
@@ -183,22 +183,32 @@ int main(int argc, char** argv) {
   if (gRuns.empty()) return 0;
   std::map<int, double> rest;
   for (auto& [units, runs] : gRuns) {
-    // The run whose frame without the crowd update is the median of all runs.
-    std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.frame - a.crowd < b.frame - b.crowd; });
-    const Run& r = runs[runs.size() / 2];
-    auto ms = [&](double s) { return s * 1000 / r.frames; };
-    rest[units] = ms(r.rest());
+    // Each figure is its own median over the runs, so a run slowed in its physics step does not
+    // choose the figure of the rest.
+    auto median = [&runs](auto ms) {
+      std::vector<double> v;
+      for (const Run& r : runs) v.push_back(ms(r));
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    auto perFrame = [](double s, const Run& r) { return s * 1000 / r.frames; };
+    double frame = median([&](const Run& r) { return perFrame(r.frame, r); });
+    double crowd = median([&](const Run& r) { return perFrame(r.crowd, r); });
+    double physics = median([&](const Run& r) { return perFrame(r.physics, r); });
+    rest[units] = median([&](const Run& r) { return perFrame(r.rest(), r); });
+    double worst = median([](const Run& r) { return r.worstRest * 1000; });
+    const Run& r = runs.front();
     std::printf(
         "%d units: battle frame, median of %zu runs (%d alive at the start of the measured frames, %d at their end): "
         "%.3f ms\n",
-        units, runs.size(), r.aliveBefore, r.aliveAfter, ms(r.frame));
-    std::printf("  crowd update (navigation): %.3f ms, %.0f%% of the frame\n", ms(r.crowd), 100 * r.crowd / r.frame);
-    std::printf("  physics step with the units' contact callbacks (damage): %.3f ms, %.0f%%\n", ms(r.physics),
-                100 * r.physics / r.frame);
+        units, runs.size(), r.aliveBefore, r.aliveAfter, frame);
+    std::printf("  crowd update (navigation): %.3f ms, %.0f%% of the frame\n", crowd, 100 * crowd / frame);
+    std::printf("  physics step with the units' contact callbacks (damage): %.3f ms, %.0f%%\n", physics,
+                100 * physics / frame);
     std::printf("  the rest (searches, picks, deaths, effects, animation): %.3f ms, %.0f%%; worst frame %.3f ms\n",
-                ms(r.rest()), 100 * r.rest() / r.frame, r.worstRest * 1000);
-    std::printf("  the frame without the crowd update: %.3f ms\n", ms(r.frame - r.crowd));
+                rest[units], 100 * rest[units] / frame, worst);
+    std::printf("  the frame without the crowd update: %.3f ms\n",
+                median([&](const Run& r) { return perFrame(r.frame - r.crowd, r); }));
   }
   if (rest.count(400) && rest.count(1600) && rest[400] > 0)
     std::printf(

@@ -104,10 +104,8 @@ void Roster::rebuild() {
   bool first = true;
   for (size_t i = 0; i < n; ++i) {
     if (i + kFetchAhead < n) {
-      // A transform spans two cache lines; its position may lie in the second.
-      const char* t = reinterpret_cast<const char*>(&members_[i + kFetchAhead].unit->transform());
-      __builtin_prefetch(t);
-      __builtin_prefetch(t + 64);
+      // A root object's position lies in its first cache line, with its transform's start.
+      __builtin_prefetch(&members_[i + kFetchAhead].unit->transform());
     }
     vec3 p = members_[i].unit->transform().position();
     where_[i] = p;

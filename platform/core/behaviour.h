@@ -130,9 +130,10 @@ class Behaviour : public Component {
   bool started_ = false;
   uint8_t hooks_ = kAllHooks;     // set from the class by GameObject::add
   bool enabledNotified_ = false;  // onEnable delivered and not yet matched by onDisable
-  // Slots of this behaviour's calls that are pending in the world's timed calls, so asking
-  // about or cancelling them never walks the other behaviours' calls.
-  std::vector<uint32_t> callSlots_;
+  // The first of this behaviour's calls pending in the world's timed calls, which link the
+  // rest, so asking about or cancelling them never walks the other behaviours' calls. Four
+  // bytes, so a game's own fields start in the behaviour's first cache line.
+  uint32_t firstCall_ = UINT32_MAX;
 };
 
 }  // namespace engine

@@ -5,14 +5,11 @@
 
 namespace engine {
 
-namespace {
-GameObject& detached() {
+GameObject& Component::detached() {
   static GameObject object;
   return object;
 }
-}  // namespace
 
-GameObject& Component::gameObject() const { return owner_ ? *owner_ : detached(); }
 Transform& Component::transform() const { return gameObject().transform(); }
 World& Component::world() const { return gameObject().world(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/object.h"
+#include "platform/core/pool.h"
 
 namespace engine {
 
@@ -10,7 +11,11 @@ class World;
 // Anything attached to a game object. The engine owns it; code holds Refs.
 class Component : public Object {
  public:
-  GameObject& gameObject() const;
+  // From the engine's pools, one cache line aligned.
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
+
+  GameObject& gameObject() const { return owner_ ? *owner_ : detached(); }
   Transform& transform() const;
   World& world() const;
   template <class T>
@@ -39,6 +44,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool live_ = false;  // what isActiveAndEnabled answers; set wherever one of its inputs changes
   void refreshLive();
+  static GameObject& detached();  // the owner of components never attached
 };
 
 }  // namespace engine

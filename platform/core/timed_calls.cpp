@@ -75,18 +75,18 @@ void TimedCalls::schedule(Behaviour& owner, CallKey key, std::function<void()> f
     slot = static_cast<uint32_t>(calls_.size());
     calls_.emplace_back();
   }
-  calls_[slot] = Call{&owner, owner.lifeToken(), key, std::move(fn), period, repeating, false};
-  owner.callSlots_.push_back(slot);
+  calls_[slot] = Call{&owner, owner.lifeToken(), key, std::move(fn), period, repeating, false, owner.firstCall_};
+  owner.firstCall_ = slot;
   push(Entry{due, nextSeq_++, slot});
 }
 
 // A slot is in its owner's list while the call is neither cancelled nor released.
 void TimedCalls::unlist(Behaviour& owner, uint32_t slot) {
-  auto& slots = owner.callSlots_;
-  auto it = std::find(slots.begin(), slots.end(), slot);
-  if (it == slots.end()) return;
-  *it = slots.back();
-  slots.pop_back();
+  for (uint32_t* link = &owner.firstCall_; *link != kNone; link = &calls_[*link].nextOfOwner)
+    if (*link == slot) {
+      *link = calls_[slot].nextOfOwner;
+      return;
+    }
 }
 
 void TimedCalls::release(uint32_t slot) {
@@ -97,22 +97,20 @@ void TimedCalls::release(uint32_t slot) {
 }
 
 void TimedCalls::cancel(Behaviour& owner, const CallKey* key) {
-  auto& slots = owner.callSlots_;
-  for (size_t i = 0; i < slots.size();) {
-    Call& c = calls_[slots[i]];
+  for (uint32_t* link = &owner.firstCall_; *link != kNone;) {
+    Call& c = calls_[*link];
     if (key && !(c.key == *key)) {
-      ++i;
+      link = &c.nextOfOwner;
       continue;
     }
     c.cancelled = true;
-    slots[i] = slots.back();
-    slots.pop_back();
+    *link = c.nextOfOwner;
   }
 }
 
 bool TimedCalls::pending(const Behaviour& owner, const CallKey* key) const {
   if (owner.isDestroyed() || owner.gameObject().isDestroyed()) return false;
-  for (uint32_t slot : owner.callSlots_)
+  for (uint32_t slot = owner.firstCall_; slot != kNone; slot = calls_[slot].nextOfOwner)
     if (!key || calls_[slot].key == *key) return true;
   return false;
 }

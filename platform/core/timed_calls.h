@@ -30,7 +30,9 @@ class TimedCalls {
     float period;
     bool repeating;
     bool cancelled;
+    uint32_t nextOfOwner;  // the owner's next listed call
   };
+  static constexpr uint32_t kNone = UINT32_MAX;
   struct Entry {
     double due;
     uint64_t seq;
@@ -47,7 +49,7 @@ class TimedCalls {
   void heapPush(Entry e);
   Entry heapPop();
   void release(uint32_t slot);
-  static void unlist(Behaviour& owner, uint32_t slot);
+  void unlist(Behaviour& owner, uint32_t slot);
   void push(Entry e);
 
   std::vector<Entry> heap_;

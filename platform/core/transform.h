@@ -72,13 +72,15 @@ class Transform {
   friend class World;
   void touched();
 
-  GameObject* owner_;
+  // The parent and the local position first: reading a root object's position, as searches
+  // over thousands of units do, touches one cache line of its object.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   vec3 localPosition_{0};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1};
   uint64_t version_ = 0;
+  GameObject* owner_;
+  std::vector<Transform*> children_;
 };
 
 }  // namespace engine

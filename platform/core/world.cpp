@@ -545,7 +545,9 @@ namespace {
 // A pass over thousands of behaviours waits on memory: each behaviour (the engine's fields and
 // the first of the game's), then its object, is fetched some behaviours ahead.
 void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
-  constexpr size_t kBehaviour = 16, kObject = 8;
+  // An object is fetched through a behaviour fetched long enough before that reading its
+  // owner does not wait for memory.
+  constexpr size_t kBehaviour = 32, kObject = 16;
   if (i + kBehaviour < n) {
     const char* b = reinterpret_cast<const char*>(list[i + kBehaviour]);
     __builtin_prefetch(b);

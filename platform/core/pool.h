@@ -1,0 +1,20 @@
+#pragma once
+// Where game objects and components live. Blocks of one size class are carved from shared
+// chunks, so the objects of a crowd of units lie side by side in memory, each starting on a
+// cache line, and a pass over thousands of them reads neighbouring memory instead of lines
+// scattered among every other allocation. Freed blocks are reused for the same size class.
+//
+// Under the address sanitizer every block comes from the ordinary allocator, so that uses
+// after a free are still caught.
+#include <cstddef>
+
+namespace engine::pool {
+
+inline constexpr std::size_t kLine = 64;
+
+// A block of at least `size` bytes starting on a cache line; throws std::bad_alloc.
+void* allocate(std::size_t size);
+// `size` is what the block was allocated with.
+void release(void* block, std::size_t size) noexcept;
+
+}  // namespace engine::pool
