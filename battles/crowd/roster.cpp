@@ -23,6 +23,12 @@ int64_t clampCell(float v) {
 
 int64_t keyOf(int64_t cx, int64_t cz) { return cx * (int64_t{1} << 32) + cz; }
 
+int64_t cellOf(float x, float z, int64_t& cx, int64_t& cz) {
+  cx = clampCell(x);
+  cz = clampCell(z);
+  return keyOf(cx, cz);
+}
+
 size_t slotOf(int64_t key, int shift) {
   return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift);
 }
@@ -79,12 +85,6 @@ void Roster::forget(GameObject& unit) {
   }
   members_.pop_back();
   stale_ = true;
-}
-
-int64_t Roster::cellOf(float x, float z, int64_t& cx, int64_t& cz) const {
-  cx = clampCell(x);
-  cz = clampCell(z);
-  return keyOf(cx, cz);
 }
 
 // Two passes over the members and none over a sorted list: each member's cell is counted in

@@ -59,7 +59,6 @@ class Roster {
   };
   void rebuild();
   const Span* span(int64_t key) const;
-  int64_t cellOf(float x, float z, int64_t& cx, int64_t& cz) const;
 
   const engine::World& world_;
   std::vector<Member> members_;

@@ -110,7 +110,5 @@ vec3 normalized(vec3 v) {
   float len = glm::length(v);
   return len > 1e-12f ? v / len : vec3(0);
 }
-bool finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Vector and rotation helpers. Axes: x right, y up, z forward; angles in degrees.
 // Euler (x, y, z) means: about z, then x, then y, each about world axes (q = qy * qx * qz).
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -44,8 +45,10 @@ float clamp01(float v);
 float distance(vec3 a, vec3 b);
 float magnitude(vec3 v);
 vec3 normalized(vec3 v);  // zero stays zero
-bool finite(vec3 v);
-bool finite(quat q);
+inline bool finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace engine
 

@@ -51,10 +51,8 @@ mat4 Transform::localToWorld() const {
 }
 mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
-vec3 Transform::position() const {
-  return parent_ ? vec3(parent_->localToWorld() * vec4(localPosition_, 1)) : localPosition_;
-}
-quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+vec3 Transform::positionUnderParent() const { return vec3(parent_->localToWorld() * vec4(localPosition_, 1)); }
+quat Transform::rotationUnderParent() const { return parent_->rotation() * localRotation_; }
 vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPosition(vec3 p) {

@@ -27,8 +27,8 @@ class Transform {
   vec3 localEulerAngles() const;
   void setLocalEulerAngles(vec3 degrees);
 
-  vec3 position() const;
-  quat rotation() const;
+  vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
+  quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
   vec3 lossyScale() const;
   void setPosition(vec3 p);
   void setRotation(quat q);
@@ -71,6 +71,8 @@ class Transform {
   friend class GameObject;
   friend class World;
   void touched();
+  vec3 positionUnderParent() const;
+  quat rotationUnderParent() const;
 
   // The parent and the local position first: reading a root object's position, as searches
   // over thousands of units do, touches one cache line of its object.

@@ -542,22 +542,15 @@ void World::setTimeScale(float scale) {
 }
 
 namespace {
-// A pass over thousands of behaviours waits on memory: each behaviour (the engine's fields and
-// the first of the game's), then its object, is fetched some behaviours ahead.
+// A pass over thousands of behaviours waits on memory: each behaviour's first cache line (the
+// engine's fields and the first of the game's), then its object's (flags, parent, position),
+// is fetched some behaviours ahead.
 void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
   // An object is fetched through a behaviour fetched long enough before that reading its
   // owner does not wait for memory.
   constexpr size_t kBehaviour = 32, kObject = 16;
-  if (i + kBehaviour < n) {
-    const char* b = reinterpret_cast<const char*>(list[i + kBehaviour]);
-    __builtin_prefetch(b);
-    __builtin_prefetch(b + 64);
-  }
-  if (i + kObject < n) {
-    const char* o = reinterpret_cast<const char*>(&list[i + kObject]->gameObject());
-    __builtin_prefetch(o);
-    __builtin_prefetch(o + 64);
-  }
+  if (i + kBehaviour < n) __builtin_prefetch(list[i + kBehaviour]);
+  if (i + kObject < n) __builtin_prefetch(&list[i + kObject]->gameObject());
 }
 }  // namespace
 
