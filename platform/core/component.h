@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/core/object.h"
-#include "platform/core/pool.h"
 
 namespace engine {
 
@@ -11,10 +10,6 @@ class World;
 // Anything attached to a game object. The engine owns it; code holds Refs.
 class Component : public Object {
  public:
-  // From the engine's pools, one cache line aligned.
-  static void* operator new(std::size_t size) { return pool::allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
-
   GameObject& gameObject() const { return owner_ ? *owner_ : detached(); }
   Transform& transform() const;
   World& world() const;

@@ -8,7 +8,6 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/core/pool.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -36,10 +35,6 @@ struct Layers {
 
 class GameObject : public Object {
  public:
-  // From the engine's pools, one cache line aligned.
-  static void* operator new(std::size_t size) { return pool::allocate(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
-
   GameObject();  // a detached object, used only as the stand-in of none
   GameObject(World& world, std::string name);
   ~GameObject() override;

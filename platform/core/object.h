@@ -7,14 +7,20 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/core/pool.h"
+
 namespace engine {
 
 struct LifeToken {
   bool alive = true;
 };
 
+// Game objects and components: each lives in the engine's pools, starting on a cache line.
 class Object {
  public:
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
+
   Object() : token_(std::make_shared<LifeToken>()) {}
   virtual ~Object() { token_->alive = false; }
   Object(const Object&) = delete;

@@ -3,7 +3,6 @@
 #include <array>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ARCADE_POOL_OFF 1
@@ -39,7 +38,6 @@ struct SizeClass {
 struct Pools {
   std::mutex mutex;
   std::array<SizeClass, kClasses> classes;
-  std::vector<void*> chunks;
 
   void* take(std::size_t cls) {
     std::lock_guard lock(mutex);
@@ -51,8 +49,7 @@ struct Pools {
     std::size_t block = (cls + 1) * kLine;
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < block) {
       std::size_t bytes = kChunk - kChunk % block;
-      chunks.push_back(::operator new(bytes, kAlign));
-      c.next = static_cast<char*>(chunks.back());
+      c.next = static_cast<char*>(::operator new(bytes, kAlign));
       c.end = c.next + bytes;
     }
     void* b = c.next;
