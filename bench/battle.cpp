@@ -185,9 +185,10 @@ int main(int argc, char** argv) {
   for (auto& [units, runs] : gRuns) {
     // Each figure is its own median over the runs, so a run slowed in its physics step does not
     // choose the figure of the rest.
-    auto median = [&runs](auto ms) {
+    const std::vector<Run>& all = runs;  // a structured binding cannot be captured everywhere
+    auto median = [&all](auto ms) {
       std::vector<double> v;
-      for (const Run& r : runs) v.push_back(ms(r));
+      for (const Run& r : all) v.push_back(ms(r));
       std::sort(v.begin(), v.end());
       return v[v.size() / 2];
     };

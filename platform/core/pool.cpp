@@ -85,7 +85,7 @@ void release(void* block, std::size_t size) noexcept {
 #ifndef ARCADE_POOL_OFF
   if (std::size_t cls = classOf(size); cls < kClasses) return pools().give(block, cls);
 #endif
-  ::operator delete(block, size, kAlign);
+  ::operator delete(block, kAlign);
 }
 
 }  // namespace engine::pool
