@@ -97,7 +97,13 @@ void Roster::rebuild() {
     slots *= 2;
     --shift;
   }
-  spans_.assign(slots, Span{});
+  // Only the spans the last build filled need clearing, unless the table changes size.
+  if (spans_.size() != slots) {
+    spans_.assign(slots, Span{});
+  } else {
+    for (int at : occupied_) spans_[static_cast<size_t>(at)] = Span{};
+  }
+  occupied_.clear();
   spanShift_ = shift;
   slots_.assign(n, -1);
   where_.resize(n);
@@ -119,13 +125,14 @@ void Roster::rebuild() {
     first = false;
     size_t at = slotOf(key, spanShift_);
     while (spans_[at].end != 0 && spans_[at].key != key) at = (at + 1) & (slots - 1);
+    if (spans_[at].end == 0) occupied_.push_back(static_cast<int>(at));
     spans_[at].key = key;
     ++spans_[at].end;  // a count until the shares are laid out
     slots_[i] = static_cast<int>(at);
   }
   int placed = 0;
-  for (Span& s : spans_) {
-    if (s.end == 0) continue;
+  for (int at : occupied_) {
+    Span& s = spans_[static_cast<size_t>(at)];
     int count = s.end;
     s.begin = s.end = placed;
     placed += count;

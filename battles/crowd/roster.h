@@ -69,7 +69,8 @@ class Roster {
   std::vector<Cell> cells_;  // by cell
   std::vector<Span> spans_;  // a power of two long
   int spanShift_ = 64;
-  std::vector<int> slots_;  // each member's span while the grid is built
+  std::vector<int> occupied_;  // the filled spans, in the order the build met them
+  std::vector<int> slots_;     // each member's span while the grid is built
   std::vector<engine::vec3> where_;
   uint64_t builtAt_ = 0;
   bool stale_ = true;
