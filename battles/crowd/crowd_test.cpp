@@ -176,6 +176,26 @@ TEST_F(CrowdTest, ANewSearchIsNotBarredByTheDistanceOfTheLastPick) {
   EXPECT_GT(unit.distance, 16);
 }
 
+// Between two picks nothing moves, so they share one grid; a unit hidden or shown between them
+// is seen as it was at each pick's moment.
+TEST_F(CrowdTest, AComingOrGoingBetweenTwoPicksOfOneGridCountsFromItsMoment) {
+  GameObject& near = place<minionOfEnemy>({0, 0, 4}).gameObject();
+  GameObject& far = place<minionOfEnemy>({-8, 0, 0}).gameObject();
+  t.step();
+  crowd::Roster& roster = t.world().service<crowd::Rosters>().of("enemyMinion");
+  vec3 from(0, 0, 0);
+  uint64_t before = roster.moment();
+  EXPECT_EQ(roster.nearest(from, before, 500).target, &near);
+  near.setActive(false);
+  uint64_t gone = roster.moment();
+  EXPECT_EQ(roster.nearest(from, gone, 500).target, &far);
+  EXPECT_EQ(roster.nearest(from, before, 500).target, &near);  // on the field then
+  near.setActive(true);
+  EXPECT_EQ(roster.nearest(from, roster.moment(), 500).target, &near);
+  EXPECT_EQ(roster.nearest(from, gone, 500).target, &far);
+  EXPECT_EQ(t.errors(), 0);
+}
+
 TEST_F(CrowdTest, TouchingUnitsDrainEachOtherAtTheirOwnRatesInEveryFixedStep) {
   // Ours touches two enemies: it loses both enemies' damage per step, each of them ours'.
   minionOfOurs& ours = place<minionOfOurs>({0, 0, 0});

@@ -60,6 +60,7 @@ void Roster::joined(GameObject& unit) {
   if (!m.since.empty() && m.since.back().second) return;
   m.record(moment_, true);
   ++onField_;
+  noteInGrid(static_cast<size_t>(it->second));
 }
 
 void Roster::left(GameObject& unit) {
@@ -70,6 +71,16 @@ void Roster::left(GameObject& unit) {
   ++moment_;
   m.record(moment_, false);
   --onField_;
+  noteInGrid(static_cast<size_t>(it->second));
+}
+
+// A built grid keeps each member's last coming or going in its entry.
+void Roster::noteInGrid(size_t member) {
+  if (stale_ || member >= entries_.size() || entries_[member] < 0) return;
+  const Member& m = members_[member];
+  Cell& c = cells_[static_cast<size_t>(entries_[member])];
+  c.lastOnField = m.lastOnField;
+  c.lastMoment = m.lastMoment;
 }
 
 void Roster::forget(GameObject& unit) {
@@ -106,6 +117,7 @@ void Roster::rebuild() {
   occupied_.clear();
   spanShift_ = shift;
   slots_.assign(n, -1);
+  entries_.assign(n, -1);
   where_.resize(n);
   bool first = true;
   for (size_t i = 0; i < n; ++i) {
@@ -141,7 +153,9 @@ void Roster::rebuild() {
   for (size_t i = 0; i < n; ++i) {
     if (slots_[i] < 0) continue;
     Span& s = spans_[static_cast<size_t>(slots_[i])];
-    cells_[static_cast<size_t>(s.end++)] = {static_cast<int>(i), where_[i]};
+    const Member& m = members_[i];
+    entries_[i] = s.end;
+    cells_[static_cast<size_t>(s.end++)] = {where_[i], static_cast<int>(i), m.lastOnField, m.lastMoment};
   }
   builtAt_ = world_.transformVersion();
   stale_ = false;
@@ -162,13 +176,15 @@ Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
   if (stale_ || builtAt_ != world_.transformVersion()) rebuild();
   if (cells_.empty()) return best;
   uint64_t bestOrder = std::numeric_limits<uint64_t>::max();
+  // A member's own entry is read only when it would win or tie, or when it came or went
+  // after the moment.
   auto consider = [&](const Cell& c) {
-    const Member& m = members_[static_cast<size_t>(c.member)];
-    if (!m.onFieldAt(moment)) return;
+    if (c.lastMoment <= moment ? !c.lastOnField : !members_[static_cast<size_t>(c.member)].onFieldAt(moment)) return;
     vec3 d = c.where - from;
     float d2 = glm::dot(d, d);
-    if (!(d2 < radius2)) return;
-    if (!best.target || d2 < best.distance || (d2 == best.distance && m.order < bestOrder)) {
+    if (!(d2 < radius2) || (best.target && d2 > best.distance)) return;
+    const Member& m = members_[static_cast<size_t>(c.member)];
+    if (!best.target || d2 < best.distance || m.order < bestOrder) {
       best = {m.unit, d2};
       bestOrder = m.order;
     }

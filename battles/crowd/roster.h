@@ -47,9 +47,13 @@ class Roster {
     bool onFieldAt(uint64_t moment) const;
     void record(uint64_t moment, bool came);
   };
+  // A member's entry in the grid, with its last coming or going, so that a search reads the
+  // member itself only for the few it might pick.
   struct Cell {
-    int member;
     engine::vec3 where;
+    int member;
+    bool lastOnField;
+    uint64_t lastMoment;
   };
   // Where each occupied cell's entries lie in cells_, hashed by key, so a search's ring of
   // cells costs a probe each however many cells are occupied.
@@ -58,6 +62,7 @@ class Roster {
     int begin = 0, end = 0;  // empty while end == 0
   };
   void rebuild();
+  void noteInGrid(size_t member);
   const Span* span(int64_t key) const;
 
   const engine::World& world_;
@@ -65,12 +70,14 @@ class Roster {
   std::map<const engine::GameObject*, int> index_;
   uint64_t moment_ = 1;
   int onField_ = 0;
-  // The grid, valid while no transform moved and nobody came or went.
+  // The grid, valid while no transform moved and no member was added or forgotten; comings
+  // and goings are noted in it as they happen.
   std::vector<Cell> cells_;  // by cell
   std::vector<Span> spans_;  // a power of two long
   int spanShift_ = 64;
   std::vector<int> occupied_;  // the filled spans, in the order the build met them
   std::vector<int> slots_;     // each member's span while the grid is built
+  std::vector<int> entries_;   // each member's entry in cells_, or -1
   std::vector<engine::vec3> where_;
   uint64_t builtAt_ = 0;
   bool stale_ = true;
