@@ -6,7 +6,9 @@
 // animation). Measured from the armies' first contacts through the first deaths.
 //
 // Times are the thread's CPU time, and the runs of the three sizes are interleaved at random,
-// so that what else the machine runs meanwhile weighs on every size alike.
+// so that what else the machine runs meanwhile weighs on every size alike. Reading that clock
+// is a system call of about a microsecond; its cost, measured before each run, is taken off
+// every interval, so that the probes' own cost is not counted as the rest of the frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,10 +45,24 @@ double cpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// What one reading of the clock costs, in seconds: the median of a few batches.
+double clockCost() {
+  constexpr int kBatches = 9, kReads = 200;
+  std::vector<double> each;
+  for (int b = 0; b < kBatches; ++b) {
+    double start = cpuSeconds();
+    for (int i = 0; i < kReads; ++i) cpuSeconds();
+    each.push_back((cpuSeconds() - start) / (kReads + 1));
+  }
+  std::sort(each.begin(), each.end());
+  return each[each.size() / 2];
+}
+
 // Stopwatches slotted around one service in the world's service order.
 struct Split {
   double started = 0;
   double total = 0;  // seconds
+  int timed = 0;     // intervals
 };
 Split gCrowd, gPhysics;
 
@@ -64,10 +80,12 @@ class Probe : public Service {
  private:
   static void tick() {
     double now = cpuSeconds();
-    if (Stop)
+    if (Stop) {
       S->total += now - S->started;
-    else
+      ++S->timed;
+    } else {
       S->started = now;
+    }
   }
 };
 
@@ -125,10 +143,12 @@ struct Battle {
   }
 };
 
-// One run: the measured frames' totals in seconds.
+// One run: the measured frames' totals in seconds, each without the cost of reading the clock.
+// An interval between two readings holds the cost of one; a frame's interval also holds both
+// readings of every probe interval within it.
 struct Run {
   int units = 0;
-  double frame = 0, crowd = 0, physics = 0, worstRest = 0;
+  double frame = 0, crowd = 0, physics = 0, worstRest = 0, clock = 0;
   int frames = 0, aliveBefore = 0, aliveAfter = 0;
   double rest() const { return frame - crowd - physics; }
 };
@@ -140,18 +160,23 @@ void BM_BattleFrame(benchmark::State& state) {
   Run run;
   run.units = 2 * battle.perSide;
   run.aliveBefore = battle.count<minionOfOurs>(false) + battle.count<minionOfEnemy>(false);
-  gCrowd.total = gPhysics.total = 0;
+  double clock = clockCost();
+  gCrowd = gPhysics = Split{};
   for (auto _ : state) {
-    double crowd = gCrowd.total, physics = gPhysics.total;
+    Split crowd = gCrowd, physics = gPhysics;
     double start = cpuSeconds();
     battle.step();
     double took = cpuSeconds() - start;
-    run.frame += took;
-    run.worstRest = std::max(run.worstRest, took - (gCrowd.total - crowd) - (gPhysics.total - physics));
+    int probed = gCrowd.timed - crowd.timed + gPhysics.timed - physics.timed;
+    double frame = took - clock * (1 + 2 * probed);
+    double inProbes = gCrowd.total - crowd.total + gPhysics.total - physics.total - clock * probed;
+    run.frame += frame;
+    run.worstRest = std::max(run.worstRest, frame - inProbes);
   }
   run.frames = static_cast<int>(state.iterations());
-  run.crowd = gCrowd.total;
-  run.physics = gPhysics.total;
+  run.crowd = gCrowd.total - clock * gCrowd.timed;
+  run.physics = gPhysics.total - clock * gPhysics.timed;
+  run.clock = clock;
   run.aliveAfter = battle.count<minionOfOurs>(false) + battle.count<minionOfEnemy>(false);
   auto perFrame = [&](double s) { return s * 1000 / run.frames; };
   state.counters["crowd_ms"] = perFrame(run.crowd);
@@ -182,6 +207,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (gRuns.empty()) return 0;
   std::map<int, double> rest;
+  std::vector<double> clocks;
+  for (auto& [units, runs] : gRuns)
+    for (const Run& r : runs) clocks.push_back(r.clock);
+  std::sort(clocks.begin(), clocks.end());
+  std::printf("one reading of the thread's clock: %.2f us (median over the runs), taken off every figure\n",
+              clocks[clocks.size() / 2] * 1e6);
   for (auto& [units, runs] : gRuns) {
     // Each figure is its own median over the runs, so a run slowed in its physics step does not
     // choose the figure of the rest.
