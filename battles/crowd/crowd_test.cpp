@@ -196,6 +196,65 @@ TEST_F(CrowdTest, AComingOrGoingBetweenTwoPicksOfOneGridCountsFromItsMoment) {
   EXPECT_EQ(t.errors(), 0);
 }
 
+// Those off the field are kept out of the grid, yet a search from before they went still
+// finds them where they stand now, also after another member was forgotten.
+TEST_F(CrowdTest, SearchesFromBeforeAGoingFindTheGoneWhereTheyStandNow) {
+  crowd::Roster roster(t.world());
+  auto unit = [&](float z) -> GameObject& {
+    GameObject& o = t.world().create("unit").at({0, 0, z});
+    roster.joined(o);
+    return o;
+  };
+  GameObject& a = unit(2);
+  GameObject& b = unit(5);
+  GameObject& c = unit(9);
+  auto pick = [&](uint64_t moment) { return roster.nearest({0, 0, 0}, moment, 500).target; };
+  uint64_t allOn = roster.moment();
+  EXPECT_EQ(pick(allOn), &a);
+  roster.left(a);
+  uint64_t aGone = roster.moment();
+  a.transform().setPosition({0, 0, 1});  // a fresh grid, without it
+  EXPECT_EQ(pick(allOn), &a);
+  EXPECT_EQ(roster.nearest({0, 0, 0}, allOn, 500).distance, 1);
+  EXPECT_EQ(pick(aGone), &b);
+  roster.left(c);
+  roster.forget(b);  // the last member, c, takes its place
+  EXPECT_EQ(pick(aGone), &c);
+  EXPECT_EQ(pick(roster.moment()), nullptr);
+  roster.joined(a);
+  EXPECT_EQ(pick(roster.moment()), &a);
+  EXPECT_EQ(pick(aGone), &c);
+}
+
+// A block of units, four to a cell, that spreads out to one unit a cell and farther, and
+// gathers again.
+TEST_F(CrowdTest, TheRostersPickStaysTheNearestAsItsUnitsSpreadOut) {
+  crowd::Roster roster(t.world());
+  std::vector<GameObject*> units;
+  for (int i = 0; i < 64; ++i) {
+    units.push_back(&t.world().create("unit"));
+    roster.joined(*units.back());
+  }
+  const float spreads[] = {0.5f, 2.5f, 9, 0.5f};  // metres between neighbours
+  for (float spread : spreads) {
+    SCOPED_TRACE(spread);
+    for (size_t i = 0; i < units.size(); ++i)
+      units[i]->transform().setPosition({static_cast<float>(i % 8) * spread, 0, static_cast<float>(i / 8) * spread});
+    for (vec3 from : {vec3(0.3f, 0, 0.2f), vec3(7.1f, 0, -3), vec3(40, 0, 33), vec3(-20, 0, 70)}) {
+      GameObject* nearest = nullptr;
+      float best = 0;
+      for (GameObject* u : units) {
+        vec3 d = u->transform().position() - from;
+        if (float d2 = glm::dot(d, d); d2 < 5000 && (!nearest || d2 < best)) {
+          nearest = u;
+          best = d2;
+        }
+      }
+      EXPECT_EQ(roster.nearest(from, roster.moment(), 5000).target, nearest);
+    }
+  }
+}
+
 TEST_F(CrowdTest, TouchingUnitsDrainEachOtherAtTheirOwnRatesInEveryFixedStep) {
   // Ours touches two enemies: it loses both enemies' damage per step, each of them ours'.
   minionOfOurs& ours = place<minionOfOurs>({0, 0, 0});

@@ -60,7 +60,9 @@ void Roster::joined(GameObject& unit) {
   if (!m.since.empty() && m.since.back().second) return;
   m.record(moment_, true);
   ++onField_;
-  noteInGrid(static_cast<size_t>(it->second));
+  size_t at = static_cast<size_t>(it->second);
+  if (at >= entries_.size() || entries_[at] < 0) stale_ = true;  // the grid holds those on the field
+  noteInGrid(at);
 }
 
 void Roster::left(GameObject& unit) {
@@ -71,6 +73,7 @@ void Roster::left(GameObject& unit) {
   ++moment_;
   m.record(moment_, false);
   --onField_;
+  gone_.push_back({moment_, it->second});
   noteInGrid(static_cast<size_t>(it->second));
 }
 
@@ -95,11 +98,15 @@ void Roster::forget(GameObject& unit) {
     index_[members_[static_cast<size_t>(at)].unit] = at;
   }
   members_.pop_back();
+  std::erase_if(gone_, [at](const Gone& g) { return g.member == at; });
+  for (Gone& g : gone_)
+    if (g.member == last) g.member = at;
   stale_ = true;
 }
 
-// Two passes over the members and none over a sorted list: each member's cell is counted in
-// its span, then each member is placed in its span's share of cells_.
+// Two passes over the members on the field and none over a sorted list: each one's cell is
+// counted in its span, then each is placed in its span's share of cells_. Those off the field
+// are left to the list of the gone.
 void Roster::rebuild() {
   size_t n = members_.size();
   size_t slots = 16;
@@ -119,26 +126,37 @@ void Roster::rebuild() {
   slots_.assign(n, -1);
   entries_.assign(n, -1);
   where_.resize(n);
-  bool first = true;
+  bool any = false;
+  // Neighbours in the roster mostly share a cell: the last one's span is tried first.
+  int64_t lastKey = 0;
+  size_t lastAt = slots;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kFetchAhead < n) {
+    if (i + kFetchAhead < n && members_[i + kFetchAhead].lastOnField) {
       // A root object's position lies in its first cache line, with its transform's start.
       __builtin_prefetch(&members_[i + kFetchAhead].unit->transform());
     }
+    if (!members_[i].lastOnField) continue;
     vec3 p = members_[i].unit->transform().position();
     where_[i] = p;
     if (!finite(p)) continue;  // never nearer than any radius
     int64_t cx, cz;
     int64_t key = cellOf(p.x, p.z, cx, cz);
-    minX_ = first ? cx : std::min(minX_, cx);
-    maxX_ = first ? cx : std::max(maxX_, cx);
-    minZ_ = first ? cz : std::min(minZ_, cz);
-    maxZ_ = first ? cz : std::max(maxZ_, cz);
-    first = false;
-    size_t at = slotOf(key, spanShift_);
-    while (spans_[at].end != 0 && spans_[at].key != key) at = (at + 1) & (slots - 1);
-    if (spans_[at].end == 0) occupied_.push_back(static_cast<int>(at));
-    spans_[at].key = key;
+    minX_ = any ? std::min(minX_, cx) : cx;
+    maxX_ = any ? std::max(maxX_, cx) : cx;
+    minZ_ = any ? std::min(minZ_, cz) : cz;
+    maxZ_ = any ? std::max(maxZ_, cz) : cz;
+    any = true;
+    size_t at = lastAt;
+    if (at == slots || key != lastKey) {
+      at = slotOf(key, spanShift_);
+      while (spans_[at].end != 0 && spans_[at].key != key) at = (at + 1) & (slots - 1);
+      if (spans_[at].end == 0) {
+        occupied_.push_back(static_cast<int>(at));
+        spans_[at].key = key;
+      }
+      lastKey = key;
+      lastAt = at;
+    }
     ++spans_[at].end;  // a count until the shares are laid out
     slots_[i] = static_cast<int>(at);
   }
@@ -157,8 +175,17 @@ void Roster::rebuild() {
     entries_[i] = s.end;
     cells_[static_cast<size_t>(s.end++)] = {where_[i], static_cast<int>(i), m.lastOnField, m.lastMoment};
   }
+  // The list of the gone keeps each one's last going; the older ones of those who came back
+  // are dropped once they are as many as the gone.
+  if (gone_.size() > 2 * (n - static_cast<size_t>(onField_)) + 32)
+    std::erase_if(gone_, [&](const Gone& g) { return !stillGone(g); });
   builtAt_ = world_.transformVersion();
   stale_ = false;
+}
+
+bool Roster::stillGone(const Gone& g) const {
+  const Member& m = members_[static_cast<size_t>(g.member)];
+  return !m.lastOnField && m.lastMoment == g.moment;
 }
 
 const Roster::Span* Roster::span(int64_t key) const {
@@ -174,21 +201,30 @@ Roster::Pick Roster::nearest(vec3 from, uint64_t moment, float radius2) {
   Pick best;
   if (!finite(from) || !(radius2 > 0)) return best;
   if (stale_ || builtAt_ != world_.transformVersion()) rebuild();
-  if (cells_.empty()) return best;
   uint64_t bestOrder = std::numeric_limits<uint64_t>::max();
-  // A member's own entry is read only when it would win or tie, or when it came or went
-  // after the moment.
-  auto consider = [&](const Cell& c) {
-    if (c.lastMoment <= moment ? !c.lastOnField : !members_[static_cast<size_t>(c.member)].onFieldAt(moment)) return;
-    vec3 d = c.where - from;
+  auto offer = [&](vec3 where, int member) {
+    vec3 d = where - from;
     float d2 = glm::dot(d, d);
     if (!(d2 < radius2) || (best.target && d2 > best.distance)) return;
-    const Member& m = members_[static_cast<size_t>(c.member)];
+    const Member& m = members_[static_cast<size_t>(member)];
     if (!best.target || d2 < best.distance || m.order < bestOrder) {
       best = {m.unit, d2};
       bestOrder = m.order;
     }
   };
+  // A member's own entry is read only when it would win or tie, or when it came or went
+  // after the moment.
+  auto consider = [&](const Cell& c) {
+    if (c.lastMoment <= moment ? !c.lastOnField : !members_[static_cast<size_t>(c.member)].onFieldAt(moment)) return;
+    offer(c.where, c.member);
+  };
+  // Those who went after the moment were on the field then, wherever they stand now; the
+  // list holds them last.
+  for (auto g = gone_.rbegin(); g != gone_.rend() && g->moment > moment; ++g) {
+    const Member& m = members_[static_cast<size_t>(g->member)];
+    if (stillGone(*g) && m.onFieldAt(moment)) offer(m.unit->transform().position(), g->member);
+  }
+  if (cells_.empty()) return best;
   int64_t qx, qz;
   cellOf(from.x, from.z, qx, qz);
   auto visit = [&](int64_t cx, int64_t cz) {

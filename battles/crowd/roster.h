@@ -61,6 +61,12 @@ class Roster {
     int64_t key = 0;
     int begin = 0, end = 0;  // empty while end == 0
   };
+  // A member's going off the field, in the order of their moments.
+  struct Gone {
+    uint64_t moment;
+    int member;
+  };
+  bool stillGone(const Gone& g) const;
   void rebuild();
   void noteInGrid(size_t member);
   const Span* span(int64_t key) const;
@@ -70,8 +76,8 @@ class Roster {
   std::map<const engine::GameObject*, int> index_;
   uint64_t moment_ = 1;
   int onField_ = 0;
-  // The grid, valid while no transform moved and no member was added or forgotten; comings
-  // and goings are noted in it as they happen.
+  // The grid of the members on the field when it was built, valid while no transform moved, no
+  // member was added or forgotten and none came back; goings are noted in it as they happen.
   std::vector<Cell> cells_;  // by cell
   std::vector<Span> spans_;  // a power of two long
   int spanShift_ = 64;
@@ -79,6 +85,7 @@ class Roster {
   std::vector<int> slots_;     // each member's span while the grid is built
   std::vector<int> entries_;   // each member's entry in cells_, or -1
   std::vector<engine::vec3> where_;
+  std::vector<Gone> gone_;  // never in the grid; those gone since a search's moment come last
   uint64_t builtAt_ = 0;
   bool stale_ = true;
   int64_t minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
