@@ -80,7 +80,7 @@ void* allocate(std::size_t size) {
   return ::operator new(size, kAlign);
 }
 
-void release(void* block, std::size_t size) noexcept {
+void release(void* block, [[maybe_unused]] std::size_t size) noexcept {
   if (!block) return;
 #ifndef ARCADE_POOL_OFF
   if (std::size_t cls = classOf(size); cls < kClasses) return pools().give(block, cls);
