@@ -543,11 +543,14 @@ void World::setTimeScale(float scale) {
 
 namespace {
 // A pass over thousands of behaviours waits on memory: each behaviour's first cache line (the
-// engine's fields, its live flag and the first of the game's) is fetched some behaviours
-// ahead. Its object is not: the pass reads only the behaviour.
+// engine's fields and the first of the game's), then its object's (flags, parent, position),
+// is fetched some behaviours ahead.
 void fetchAhead(const std::vector<Behaviour*>& list, size_t i, size_t n) {
-  constexpr size_t kAhead = 32;
-  if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+  // An object is fetched through a behaviour fetched long enough before that reading its
+  // owner does not wait for memory.
+  constexpr size_t kBehaviour = 32, kObject = 16;
+  if (i + kBehaviour < n) __builtin_prefetch(list[i + kBehaviour]);
+  if (i + kObject < n) __builtin_prefetch(&list[i + kObject]->gameObject());
 }
 }  // namespace
 
