@@ -85,7 +85,7 @@ class Roster {
   std::vector<int> slots_;     // each member's span while the grid is built
   std::vector<int> entries_;   // each member's entry in cells_, or -1
   std::vector<engine::vec3> where_;
-  std::vector<Gone> gone_;  // never in the grid; those gone since a search's moment come last
+  std::vector<Gone> gone_;  // off the field, so left out of the next grid; the latest come last
   uint64_t builtAt_ = 0;
   bool stale_ = true;
   int64_t minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
