@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void Behaviour::schedule(CallKey key, std::function<void()> fn, float delay, float period, bool repeating) {
+void Behaviour::schedule(CallKey key, Runner run, float delay, float period, bool repeating) {
   if (isDestroyed() || !gameObject().inWorld()) return;
   // A due time that is not a number would stall the whole queue behind it.
   if (!std::isfinite(delay) || (repeating && !std::isfinite(period))) {
@@ -17,7 +17,7 @@ void Behaviour::schedule(CallKey key, std::function<void()> fn, float delay, flo
     return;
   }
   World& w = world();
-  w.timedCalls().schedule(*this, key, std::move(fn), w.time() + static_cast<double>(delay), period, repeating);
+  w.timedCalls().schedule(*this, key, run, w.time() + static_cast<double>(delay), period, repeating);
 }
 
 void Behaviour::cancel(CallKey key) {

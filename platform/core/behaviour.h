@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -63,11 +62,11 @@ class Behaviour : public Component {
   // Timed calls run on scaled time and keep running while the object is hidden.
   template <class T>
   void invoke(void (T::*method)(), float delay) {
-    schedule(callKey(method), bind(method), delay, 0.0f, false);
+    schedule(callKey(method), &runMethod<T>, delay, 0.0f, false);
   }
   template <class T>
   void invokeRepeating(void (T::*method)(), float first, float period) {
-    schedule(callKey(method), bind(method), first, period, true);
+    schedule(callKey(method), &runMethod<T>, first, period, true);
   }
   template <class T>
   void cancelInvoke(void (T::*method)()) {
@@ -116,13 +115,16 @@ class Behaviour : public Component {
   friend class World;
   friend class GameObject;
   friend class TimedCalls;
+  // A timed call runs the method its key names on its owner: nothing to allocate per call.
+  using Runner = void (*)(Behaviour& owner, const CallKey& key);
   template <class T>
-  std::function<void()> bind(void (T::*method)()) {
+  static void runMethod(Behaviour& owner, const CallKey& key) {
     static_assert(std::is_base_of_v<Behaviour, T>);
-    T* self = static_cast<T*>(this);
-    return [self, method] { (self->*method)(); };
+    void (T::*method)();
+    std::memcpy(&method, key.bytes, sizeof method);
+    (static_cast<T&>(owner).*method)();
   }
-  void schedule(CallKey key, std::function<void()> fn, float delay, float period, bool repeating);
+  void schedule(CallKey key, Runner run, float delay, float period, bool repeating);
   void cancel(CallKey key);
   bool pending(CallKey key) const;
 

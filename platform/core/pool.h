@@ -17,4 +17,20 @@ void* allocate(std::size_t size);
 // `size` is what the block was allocated with.
 void release(void* block, std::size_t size) noexcept;
 
+// The pools as an allocator, for what the standard library allocates on the engine's behalf:
+// every block starts on a cache line, as above.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) {}  // NOLINT(google-explicit-constructor): rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const {
+    return true;
+  }
+};
+
 }  // namespace engine::pool

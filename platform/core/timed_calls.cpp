@@ -1,56 +1,52 @@
 #include "platform/core/timed_calls.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace engine {
 
-// A four-way heap: half the levels of a binary one, so a pass over a large queue touches
-// fewer cache lines.
-namespace {
-constexpr size_t kWays = 4;
-}  // namespace
-
 void TimedCalls::siftUp(size_t i) {
-  Entry e = heap_[i];
+  Entry e = node(i);
   while (i > 0) {
     size_t parent = (i - 1) / kWays;
-    if (!later(heap_[parent], e)) break;
-    heap_[i] = heap_[parent];
+    if (!later(node(parent), e)) break;
+    node(i) = node(parent);
     i = parent;
   }
-  heap_[i] = e;
+  node(i) = e;
 }
 
 void TimedCalls::siftDown(size_t i) {
-  size_t n = heap_.size();
-  Entry e = heap_[i];
+  size_t n = count();
+  Entry e = node(i);
   for (;;) {
     size_t first = i * kWays + 1;
     if (first >= n) break;
     size_t best = first;
     size_t last = std::min(first + kWays, n);
     for (size_t c = first + 1; c < last; ++c)
-      if (later(heap_[best], heap_[c])) best = c;
-    if (!later(e, heap_[best])) break;
-    heap_[i] = heap_[best];
+      if (later(node(best), node(c))) best = c;
+    if (!later(e, node(best))) break;
+    node(i) = node(best);
     i = best;
   }
-  heap_[i] = e;
+  node(i) = e;
 }
 
 void TimedCalls::heapPush(Entry e) {
   heap_.push_back(e);
-  siftUp(heap_.size() - 1);
+  siftUp(count() - 1);
 }
 
 TimedCalls::Entry TimedCalls::heapPop() {
-  Entry top = heap_.front();
-  heap_.front() = heap_.back();
+  Entry first = top();
+  node(0) = heap_.back();
   heap_.pop_back();
-  if (!heap_.empty()) siftDown(0);
-  return top;
+  if (count() > 0) siftDown(0);
+  return first;
 }
 
 bool TimedCalls::live(const Call& c) const {
@@ -65,19 +61,23 @@ void TimedCalls::push(Entry e) {
   heapPush(e);
 }
 
-void TimedCalls::schedule(Behaviour& owner, CallKey key, std::function<void()> fn, double due, float period,
+void TimedCalls::schedule(Behaviour& owner, CallKey key, Behaviour::Runner run, double due, float period,
                           bool repeating) {
   uint32_t slot;
   if (!freeSlots_.empty()) {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
-  } else {
+  } else if (calls_.size() <= kSlotMask) {
     slot = static_cast<uint32_t>(calls_.size());
     calls_.emplace_back();
+  } else {
+    Log::error("a timed call on \"" + owner.gameObject().name() + "\" was dropped: " + std::to_string(calls_.size()) +
+               " calls are pending");
+    return;
   }
-  calls_[slot] = Call{&owner, owner.lifeToken(), key, std::move(fn), period, repeating, false, owner.firstCall_};
+  calls_[slot] = Call{&owner, owner.lifeToken(), key, run, period, repeating, false, owner.firstCall_};
   owner.firstCall_ = slot;
-  push(Entry{due, nextSeq_++, slot});
+  push(entry(due, slot));
 }
 
 // A slot is in its owner's list while the call is neither cancelled nor released.
@@ -117,34 +117,36 @@ bool TimedCalls::pending(const Behaviour& owner, const CallKey* key) const {
 
 void TimedCalls::run(double now) {
   running_ = true;
-  while (!heap_.empty() && heap_.front().due <= now) {
+  while (count() > 0 && top().due <= now) {
     Entry e = heapPop();
-    Call& c = calls_[e.slot];
+    uint32_t slot = e.slot();
+    Call& c = calls_[slot];
     // The next call's owner and life token are fetched while this one runs.
-    if (!heap_.empty() && heap_.front().due <= now) {
-      const Call& next = calls_[heap_.front().slot];
+    if (count() > 0 && top().due <= now) {
+      const Call& next = calls_[top().slot()];
       __builtin_prefetch(next.owner);
       __builtin_prefetch(next.token.get());
     }
     if (!live(c)) {
-      release(e.slot);
+      release(slot);
       continue;
     }
+    // What runs is copied out first: the call may cancel itself or schedule others meanwhile.
+    Behaviour& owner = *c.owner;
+    CallKey key = c.key;
+    Behaviour::Runner run = c.run;
     if (!c.repeating) {
-      std::function<void()> fn = std::move(c.fn);
-      release(e.slot);
-      fn();
+      release(slot);
+      run(owner, key);
       continue;
     }
-    // The slot stays reserved while its function runs, so nothing can reuse it.
-    std::function<void()> fn = std::move(c.fn);
-    fn();
-    Call& after = calls_[e.slot];
+    // The slot stays reserved while its method runs, so nothing can reuse it.
+    run(owner, key);
+    Call& after = calls_[slot];
     if (live(after)) {
-      after.fn = std::move(fn);
-      incoming_.push_back(Entry{e.due + static_cast<double>(after.period), nextSeq_++, e.slot});
+      incoming_.push_back(entry(e.due + static_cast<double>(after.period), slot));
     } else {
-      release(e.slot);
+      release(slot);
     }
   }
   running_ = false;
@@ -154,14 +156,15 @@ void TimedCalls::run(double now) {
 
 void TimedCalls::purge() {
   std::vector<Entry> kept;
-  kept.reserve(heap_.size());
-  for (const Entry& e : heap_) {
-    if (live(calls_[e.slot]))
+  kept.reserve(count());
+  for (size_t i = 0; i < count(); ++i) {
+    const Entry& e = node(i);
+    if (live(calls_[e.slot()]))
       kept.push_back(e);
     else
-      release(e.slot);
+      release(e.slot());
   }
-  heap_.clear();
+  heap_.resize(kPad);
   for (const Entry& e : kept) heapPush(e);
 }
 

@@ -56,6 +56,38 @@ TEST_F(TimedCallsTest, DueOrderThenSchedulingOrder) {
   EXPECT_EQ(fired, (std::vector<std::string>{"y.b", "x.c", "x.a", "y.a"}));
 }
 
+// Enough calls for a queue several levels deep, with many equal due times.
+TEST_F(TimedCallsTest, ManyCallsFireInDueOrderThenSchedulingOrder) {
+  std::vector<Caller*> callers;
+  t.build([&](World& w) {
+    for (int i = 0; i < 300; ++i) {
+      callers.push_back(&w.create("c" + std::to_string(i)).add<Caller>());
+      callers.back()->id = std::to_string(i);
+    }
+  });
+  t.step();
+  fired.clear();
+  void (Caller::*methods[])() = {&Caller::a, &Caller::b, &Caller::c};
+  const char* names[] = {".a", ".b", ".c"};
+  struct Planned {
+    float delay;
+    int order;
+    std::string name;
+  };
+  std::vector<Planned> plan;
+  for (int k = 0; k < 900; ++k) {
+    float delay = static_cast<float>((k * 7) % 13) * 0.01f;
+    Caller* c = callers[static_cast<size_t>(k % 300)];
+    c->invoke(methods[k / 300], delay);
+    plan.push_back({delay, k, c->id + names[k / 300]});
+  }
+  std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) { return a.delay < b.delay; });
+  std::vector<std::string> expected;
+  for (const Planned& p : plan) expected.push_back(p.name);
+  t.seconds(0.2f);
+  EXPECT_EQ(fired, expected);
+}
+
 TEST_F(TimedCallsTest, SeveralPendingCallsOfOneMethodAllFire) {
   x->invoke(&Caller::a, 0.1f);
   x->invoke(&Caller::a, 0.2f);
