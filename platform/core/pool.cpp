@@ -1,6 +1,9 @@
 #include "platform/core/pool.h"
 
+#include <sys/mman.h>
+
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -21,6 +24,8 @@ constexpr std::align_val_t kAlign{kLine};
 #ifndef ARCADE_POOL_OFF
 constexpr std::size_t kClasses = 32;  // blocks of 64 to 2,048 bytes; larger ones stand alone
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kRegion = 2 * 1024 * 1024;  // a whole number of chunks
+static_assert(kRegion % kChunk == 0);
 
 std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kLine; }
 
@@ -48,13 +53,36 @@ struct Pools {
     }
     std::size_t block = (cls + 1) * kLine;
     if (c.next == nullptr || static_cast<std::size_t>(c.end - c.next) < block) {
-      std::size_t bytes = kChunk - kChunk % block;
-      c.next = static_cast<char*>(::operator new(bytes, kAlign));
-      c.end = c.next + bytes;
+      c.next = chunk();
+      c.end = c.next + (kChunk - kChunk % block);
     }
     void* b = c.next;
     c.next += block;
     return b;
+  }
+
+  // Chunks are cut from regions of one huge page each where the system offers them: a pass
+  // over thousands of objects then needs a few address translations instead of one per page.
+  char* regionNext = nullptr;
+  char* regionEnd = nullptr;
+  char* chunk() {
+    if (regionNext == regionEnd) {
+      std::size_t span = 2 * kRegion;
+      void* p = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      auto at = reinterpret_cast<std::uintptr_t>(p);
+      std::uintptr_t start = (at + kRegion - 1) & ~(kRegion - 1);
+      if (start > at) munmap(p, start - at);
+      if (std::size_t tail = at + span - (start + kRegion)) munmap(reinterpret_cast<void*>(start + kRegion), tail);
+#ifdef MADV_HUGEPAGE
+      madvise(reinterpret_cast<void*>(start), kRegion, MADV_HUGEPAGE);  // a hint: refused is fine
+#endif
+      regionNext = reinterpret_cast<char*>(start);
+      regionEnd = regionNext + kRegion;
+    }
+    char* c = regionNext;
+    regionNext += kChunk;
+    return c;
   }
 
   void give(void* block, std::size_t cls) noexcept {
