@@ -21,8 +21,7 @@ class Object {
   static void* operator new(std::size_t size) { return pool::allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { pool::release(block, size); }
 
-  // The token lives in the pools too, near the tokens of the objects made next to it.
-  Object() : token_(std::allocate_shared<LifeToken>(pool::Allocator<LifeToken>{})) {}
+  Object() : token_(std::make_shared<LifeToken>()) {}
   virtual ~Object() { token_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
