@@ -71,7 +71,6 @@ TEST_F(TimedCallsTest, ManyCallsFireInDueOrderThenSchedulingOrder) {
   const char* names[] = {".a", ".b", ".c"};
   struct Planned {
     float delay;
-    int order;
     std::string name;
   };
   std::vector<Planned> plan;
@@ -79,8 +78,9 @@ TEST_F(TimedCallsTest, ManyCallsFireInDueOrderThenSchedulingOrder) {
     float delay = static_cast<float>((k * 7) % 13) * 0.01f;
     Caller* c = callers[static_cast<size_t>(k % 300)];
     c->invoke(methods[k / 300], delay);
-    plan.push_back({delay, k, c->id + names[k / 300]});
+    plan.push_back({delay, c->id + names[k / 300]});
   }
+  // Stable: equal due times keep the order they were scheduled in.
   std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) { return a.delay < b.delay; });
   std::vector<std::string> expected;
   for (const Planned& p : plan) expected.push_back(p.name);
