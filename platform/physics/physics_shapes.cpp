@@ -9,12 +9,15 @@ namespace engine {
 using namespace physics_internal;
 
 namespace {
-constexpr size_t kSweepSlack = 64;  // cache entries allowed past twice the live ones
+constexpr size_t kSweepSlack = 64;  // shapes let go before a sweep, past half the entries
 }  // namespace
 
 bool PhysicsWorld::Impl::buildShape(ColliderState& s, Collider& c, const ColliderShape& key, vec3 scale,
                                     bool convexOnly) {
-  if (s.shape) graveyard.push_back(std::move(s.shape));
+  if (s.shape) {
+    ++shapesLetGo;
+    graveyard.push_back(std::move(s.shape));
+  }
   s.mesh.reset();
   s.key = key;
   s.scale = scale;
@@ -94,14 +97,17 @@ bool PhysicsWorld::Impl::buildShape(ColliderState& s, Collider& c, const Collide
   return true;
 }
 
-void PhysicsWorld::Impl::releaseShapes(bool sweep) {
+void PhysicsWorld::Impl::releaseShapes() {
   graveyard.clear();
   compoundGraveyard.clear();
   // Entries of shapes no collider holds keep their memory, and resized colliders leave one for
-  // every size they pass through: swept at least whenever they could outnumber the live ones.
-  if (!sweep && primitives.size() <= 2 * primitivesSwept + kSweepSlack) return;
+  // every size they pass through. A sweep reads every entry, so it waits until the shapes let
+  // go since the last one could come to half the entries that one left: a sweep costs a few
+  // entries for each shape let go, and the stale ones never outnumber the others by much.
+  if (2 * shapesLetGo <= primitivesSwept + kSweepSlack) return;
   std::erase_if(primitives, [](const auto& entry) { return entry.second.expired(); });
   primitivesSwept = primitives.size();
+  shapesLetGo = 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Colliders and bodies taken in and out of Bullet, transforms written by code pushed in, and
 // the poses of dynamic bodies written back.
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/physics/physics_world_impl.h"
@@ -111,13 +112,26 @@ void PhysicsWorld::Impl::compact() {
   poseSolos();  // the list points at the states about to go
   // The triggers the last refresh found go on being tested until the next one.
   std::erase_if(soloTriggers, [](const ColliderState* s) { return s->dead; });
-  for (auto& s : colliders) std::erase_if(s->pairs, [](const ContactPair& p) { return p.other->dead; });
+  // Only the owners keep pairs.
+  for (ColliderState* s : owners) std::erase_if(s->pairs, [](const ContactPair& p) { return p.other->dead; });
   std::erase_if(owners, [](ColliderState* s) { return s->dead; });
-  for (auto& s : colliders)
+  // One pass over the states; the dead ones are freed after the bodies let go of them.
+  size_t kept = 0;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    std::unique_ptr<ColliderState>& s = colliders[i];
     if (s->dead) {
       detach(*s);
-      if (s->shape) graveyard.push_back(std::move(s->shape));
+      if (s->shape) {
+        ++shapesLetGo;
+        graveyard.push_back(std::move(s->shape));
+      }
+      doomed.push_back(std::move(s));
+    } else {
+      if (kept != i) colliders[kept] = std::move(s);
+      ++kept;
     }
+  }
+  colliders.resize(kept);
   for (auto& b : bodies)
     if (b->dead) {
       removeBody(*b);
@@ -125,15 +139,20 @@ void PhysicsWorld::Impl::compact() {
       for (ColliderState* m : b->triggers) m->body = nullptr;
       if (Rigidbody* r = b->ref.get()) PhysicsAccess::bullet(*r) = nullptr;
     }
-  std::erase_if(colliders, [](const std::unique_ptr<ColliderState>& s) { return s->dead; });
   std::erase_if(bodies, [](const std::unique_ptr<BodyState>& b) { return b->dead; });
-  releaseShapes(true);
+  doomed.clear();
+  releaseShapes();
+}
+
+bool PhysicsWorld::Impl::isTouched(const ColliderState& s) const {
+  return !touched.empty() && std::binary_search(touched.begin(), touched.end(), s.raw, std::less<>());
 }
 
 void PhysicsWorld::Impl::refresh() {
-  // Nothing was switched, shown, hidden or destroyed since the last refresh: the colliders
-  // seen live then are live now.
+  // Nothing but the touched colliders was switched, shown, hidden or destroyed since the last
+  // refresh: the other colliders seen live then are live now.
   bool settled = !changed;
+  std::sort(touched.begin(), touched.end(), std::less<>());
   adopt();
   // Only dynamic bodies sleep, so only they need the bounds that others left.
   anyAsleep = anyDynamic();
@@ -145,7 +164,7 @@ void PhysicsWorld::Impl::refresh() {
     if (settled) fetchForRefresh(i);
     ColliderState* s = colliders[i].get();
     if (s->dead) continue;
-    refreshCollider(*s, settled);
+    refreshCollider(*s, settled && !isTouched(*s));
     if (s->live && s->trigger && s->solo) soloTriggers.push_back(s);
   }
   if (matrixRevision != matrix.revision) {
@@ -161,9 +180,10 @@ void PhysicsWorld::Impl::refresh() {
   wakeVacated();
   anyAsleep = true;
   if (!delivering) compact();
-  releaseShapes(false);
+  releaseShapes();
   syncedAt = latestVersion(world);
   changed = false;
+  touched.clear();
 }
 
 // Each collider's state leads to its collider, its object and transform, its broadphase entry
@@ -175,7 +195,7 @@ void PhysicsWorld::Impl::fetchForRefresh(size_t i) {
   if (i + kState < n) fetchTwo(colliders[i + kState].get());
   if (i + kLinks < n) {
     const ColliderState& s = *colliders[i + kLinks];
-    if (s.live && !s.dead) {
+    if (s.live && !s.dead && !isTouched(s)) {
       fetch(s.raw);
       fetch(s.object);
       fetchTwo(&s.object->transform());
@@ -190,7 +210,8 @@ void PhysicsWorld::Impl::fetchForRefresh(size_t i) {
 
 // Field changes wait for the step; what queries must see is a move or a coming and going.
 void PhysicsWorld::Impl::syncForQuery() {
-  if (changed || !fresh.empty() || !freshBodies.empty() || latestVersion(world) != syncedAt) refresh();
+  if (changed || !touched.empty() || !fresh.empty() || !freshBodies.empty() || latestVersion(world) != syncedAt)
+    refresh();
   poseSolos();
 }
 

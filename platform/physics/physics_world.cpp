@@ -81,9 +81,25 @@ void PhysicsWorld::componentChanged() {
   ++impl_->changes;
 }
 
+void PhysicsWorld::colliderChanged(const Collider& collider) {
+  ++impl_->changes;
+  if (impl_->changed) return;  // every collider is checked anyway
+  if (impl_->touched.size() == Impl::kFewTouched) {
+    impl_->changed = true;
+    impl_->touched.clear();
+    return;
+  }
+  impl_->touched.push_back(&collider);
+}
+
 void tellPhysics(const Component& c) {
   if (!c.gameObject().inWorld()) return;
   if (auto* physics = c.world().findService<PhysicsWorld>()) physics->componentChanged();
+}
+
+void tellPhysics(const Collider& c) {
+  if (!c.gameObject().inWorld()) return;
+  if (auto* physics = c.world().findService<PhysicsWorld>()) physics->colliderChanged(c);
 }
 
 void PhysicsWorld::sceneUnloaded(World&) {

@@ -40,8 +40,10 @@ class PhysicsWorld : public Service {
   // Takes in what changed since the last step without advancing time. Queries do the same
   // when a transform was written or a collider or body came, went, showed or hid since.
   void syncTransforms();
-  // A collider or body was switched, shown, hidden or destroyed.
+  // A body was switched, shown, hidden or destroyed: the next refresh checks every collider.
   void componentChanged();
+  // A collider was: the next refresh checks that one again, and trusts the others.
+  void colliderChanged(const Collider& collider);
 
   bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
   std::vector<RaycastHit> raycastAll(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers);
@@ -65,7 +67,9 @@ class PhysicsWorld : public Service {
   std::unique_ptr<Impl> impl_;
 };
 
-// Lets the physics world of the component's world know it changed (componentChanged).
+// Lets the physics world of the component's world know it changed (componentChanged, or
+// colliderChanged for a collider).
 void tellPhysics(const Component& c);
+void tellPhysics(const Collider& c);
 
 }  // namespace engine

@@ -222,6 +222,7 @@ struct PhysicsWorld::Impl {
   // Colliders of equal primitive geometry share one shape, as Bullet prefers.
   std::map<std::array<float, 5>, std::weak_ptr<btCollisionShape>> primitives;
   size_t primitivesSwept = 0;  // entries left by the last sweep
+  size_t shapesLetGo = 0;      // by colliders, since that sweep
   std::vector<std::unique_ptr<btCompoundShape>> compoundGraveyard;
   std::vector<ContactEvent> events, begins, persists;
   std::vector<ContactPoint> points;    // this step's, named by pairs and events
@@ -250,7 +251,16 @@ struct PhysicsWorld::Impl {
   int contacts = 0;
   // Queries skip the refresh while nothing moved, arrived, showed, hid or went since the last.
   TransformVersion syncedAt = 0;
+  // Every collider is checked again at the next refresh; else only the touched ones are, and
+  // the others are trusted to be as live as the last refresh saw them.
   bool changed = true;
+  // Colliders switched, shown, hidden or destroyed since the last refresh: compared with the
+  // states' colliders, never followed, since a destroyed one may be freed by then. Past a
+  // few, every collider is checked.
+  static constexpr size_t kFewTouched = 64;
+  std::vector<const Collider*> touched;
+  std::vector<std::unique_ptr<ColliderState>> doomed;  // dead states, freed as compact ends
+  bool isTouched(const ColliderState& s) const;
 
   // physics_sync.cpp: colliders and bodies in and out, transforms in and poses back
   void adopt();
@@ -280,8 +290,8 @@ struct PhysicsWorld::Impl {
 
   // physics_shapes.cpp: shapes and their cache
   bool buildShape(ColliderState& s, Collider& c, const ColliderShape& key, vec3 scale, bool convexOnly);
-  // Frees the shapes replaced in this refresh; sweeps the cache when asked or when due.
-  void releaseShapes(bool sweep);
+  // Frees the shapes replaced in this refresh; sweeps the cache when due.
+  void releaseShapes();
 
   // physics_bodies.cpp: compound bodies, their parameters and forces
   btCollisionShape* bodyShape(BodyState& b);

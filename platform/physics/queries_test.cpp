@@ -150,6 +150,63 @@ TEST_F(Queries, QueriesSeeWhatChangedSinceTheLastQuery) {
   }
 }
 
+// Only the colliders switched, shown, hidden or destroyed are checked again at the next
+// refresh, up to a few; past them every collider is. Either way each change holds, and the
+// rest of a long row stays as it was.
+TEST(QueriesOverARow, EveryChangedColliderLeavesAndTheOthersStay) {
+  constexpr int kRow = 200;
+  const struct {
+    const char* change;
+    std::function<void(GameObject&)> act;
+  } changes[] = {
+      {"hidden", [](GameObject& o) { o.setActive(false); }},
+      {"collider off", [](GameObject& o) { o.get<Collider>()->setEnabled(false); }},
+      {"destroyed", [](GameObject& o) { o.world().destroy(o); }},
+  };
+  for (auto& change : changes)
+    for (int every : {kRow, 4, 3, 1}) {  // 1, 50, 66 and all 200 of the row
+      SCOPED_TRACE(std::string(change.change) + ", every " + std::to_string(every));
+      TestWorld tw;
+      tw.build([](World& w) {
+        for (int i = 0; i < kRow; ++i)
+          w.create("box " + std::to_string(i)).at({0, 0, 2.0f + static_cast<float>(i)}).add<BoxCollider>(vec3(0.5f));
+      });
+      tw.world().frame(World::kFixedStep);
+      Names left;
+      for (int i = 0; i < kRow; ++i) {
+        GameObject& box = *tw.find("box " + std::to_string(i));
+        if (i % every == every - 1)
+          change.act(box);
+        else
+          left.push_back(box.name());
+      }
+      EXPECT_EQ(names(Physics::raycastAll(Ray{vec3(0), kForward})), left);
+      tw.world().frame(World::kFixedStep);
+      EXPECT_EQ(names(Physics::raycastAll(Ray{vec3(0), kForward})), left);
+      EXPECT_EQ(tw.errors(), 0);
+    }
+}
+
+// A destroyed collider is freed at the end of its frame, and a new one may take its memory
+// before the next refresh: the new one comes in and the old one stays out.
+TEST(QueriesOverARow, CollidersMadeWhereDestroyedOnesWereFreedComeIn) {
+  TestWorld tw;
+  std::vector<GameObject*> old;
+  tw.build([&](World& w) {
+    for (int i = 0; i < 20; ++i) {
+      old.push_back(&w.create("old").at({0, 0, 2.0f + static_cast<float>(i)}));
+      old.back()->add<BoxCollider>(vec3(0.5f));
+    }
+  });
+  tw.world().frame(World::kFixedStep);
+  for (GameObject* o : old) tw.world().destroy(*o);
+  tw.world().frame(World::kFixedStep / 4);  // no fixed step: nothing is refreshed, the dead are freed
+  for (int i = 0; i < 20; ++i)
+    tw.world().create("new").at({0, 0, 30.0f + static_cast<float>(i)}).add<BoxCollider>(vec3(0.5f));
+  EXPECT_EQ(names(Physics::raycastAll(Ray{vec3(0), kForward})), Names(20, "new"));
+  EXPECT_EQ(tw.errors(), 0);
+}
+
 TEST_F(Queries, ScaleSizesTheShapes) {
   GameObject& holder = tw.world().create("holder").at({20, 0, 0});
   holder.scaled(vec3(2, 1, 1));
