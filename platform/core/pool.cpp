@@ -2,10 +2,12 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ARCADE_POOL_OFF 1
@@ -91,6 +93,22 @@ struct Pools {
     b->next = classes[cls].free;
     classes[cls].free = b;
   }
+
+  void tidy() {
+    std::lock_guard lock(mutex);
+    std::vector<FreeBlock*> blocks;
+    for (SizeClass& c : classes) {
+      blocks.clear();
+      for (FreeBlock* b = c.free; b; b = b->next) blocks.push_back(b);
+      std::sort(blocks.begin(), blocks.end(), std::less<>());
+      FreeBlock* head = nullptr;
+      for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+        (*b)->next = head;
+        head = *b;
+      }
+      c.free = head;
+    }
+  }
 };
 
 Pools& pools() {
@@ -106,6 +124,12 @@ void* allocate(std::size_t size) {
   if (std::size_t cls = classOf(size); cls < kClasses) return pools().take(cls);
 #endif
   return ::operator new(size, kAlign);
+}
+
+void tidy() {
+#ifndef ARCADE_POOL_OFF
+  pools().tidy();
+#endif
 }
 
 void release(void* block, [[maybe_unused]] std::size_t size) noexcept {

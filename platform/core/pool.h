@@ -16,6 +16,10 @@ inline constexpr std::size_t kLine = 64;
 void* allocate(std::size_t size);
 // `size` is what the block was allocated with.
 void release(void* block, std::size_t size) noexcept;
+// Orders the freed blocks of every size class by address. Blocks freed by a scene are reused
+// in the order they were freed, which scatters the objects of the next scene over everything
+// the last one held; after this they are handed out side by side again, as from new chunks.
+void tidy();
 
 // The pools as an allocator, for what the standard library allocates on the engine's behalf:
 // every block starts on a cache line, as above.

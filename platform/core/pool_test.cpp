@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,27 @@ TEST(Pool, BlocksStartOnALineAndNeverOverlapThroughReuse) {
   }
   for (const Block& b : live) pool::release(b.at, b.size);
   pool::release(nullptr, 64);  // nothing to give back
+}
+
+// Blocks freed in any order are handed out again in address order once tidied, as a new
+// scene's objects are. (Under the address sanitizer the pools are off.)
+TEST(Pool, TidiedBlocksComeBackInAddressOrder) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the pools are off";
+#endif
+  constexpr size_t kSize = 320, kCount = 200;
+  std::vector<void*> blocks;
+  for (size_t i = 0; i < kCount; ++i) blocks.push_back(pool::allocate(kSize));
+  // Back in a scattered order: odd places from the end, then even ones from the start.
+  for (size_t i = kCount; i-- > 0;)
+    if (i % 2 == 1) pool::release(blocks[i], kSize);
+  for (size_t i = 0; i < kCount; i += 2) pool::release(blocks[i], kSize);
+  pool::tidy();
+  std::vector<void*> again;
+  for (size_t i = 0; i < kCount; ++i) again.push_back(pool::allocate(kSize));
+  EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), std::less<>()));
+  EXPECT_EQ(std::adjacent_find(again.begin(), again.end()), again.end());
+  for (void* b : again) pool::release(b, kSize);
 }
 
 class Small : public Behaviour {

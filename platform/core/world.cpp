@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/pool.h"
 #include "platform/core/store.h"
 
 namespace engine {
@@ -513,6 +514,7 @@ void World::unloadScene() {
 
 void World::loadSceneNow(std::string name, const SceneBuilder& builder) {
   unloadScene();
+  pool::tidy();  // the new scene's objects side by side, not spread over the last one's
   activeScene_ = std::move(name);
   ++building_;
   size_t first = objects_.size();
