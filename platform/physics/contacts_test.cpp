@@ -1,3 +1,4 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_access.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/testing/test_world.h"
@@ -453,6 +455,39 @@ TEST_F(Contacts, ADynamicChildRidesItsMovingParent) {
     EXPECT_NEAR(p.x, 5.0f, 0.05f);
     EXPECT_NEAR(p.y, 1.0f, 0.05f);
   }
+}
+
+// A body's colliders keep their offsets while the body is carried and turned: worked out
+// again from the turned poses they differ only by rounding, and the body keeps its place in
+// Bullet instead of being rebuilt at every turn (which loses its contacts' warm start).
+TEST_F(Contacts, ABodyCarriedAndTurnedIsNotRebuilt) {
+  tw.build([&](World& w) {
+    GameObject& carrier = w.create("carrier");
+    GameObject& cart = object(w, "cart", {0, 1, 0}, [](GameObject& o) {
+      o.add<BoxCollider>(vec3(1, 0.5f, 1), vec3(0, -0.25f, 0));  // its origin on its top face
+      o.add<Rigidbody>().isKinematic = true;
+    });
+    cart.setParent(&carrier);
+    w.create("lid", &cart).atLocal({0, 0.1f, 0}).add<BoxCollider>(vec3(0.8f, 0.2f, 0.8f));
+  });
+  steps();
+  auto proxyId = [&] {
+    return PhysicsAccess::bullet(*get("cart").get<Rigidbody>())->getBroadphaseHandle()->m_uniqueId;
+  };
+  int id = proxyId();
+  for (int i = 1; i <= 120; ++i) {
+    Transform& carrier = tw.findAny("carrier")->transform();
+    carrier.setPositionAndRotation({0, 0, 0.37f * static_cast<float>(i)},
+                                   quat(glm::radians(vec3(7, 1.3f * static_cast<float>(i), 11))));
+    steps();
+    ASSERT_EQ(proxyId(), id) << "at turn " << i;
+  }
+  // The lid's collider went along: a ray down onto the middle of its top face meets it there.
+  vec3 top = tw.findAny("lid")->transform().transformPoint({0, 0.1f, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(top + vec3(0, 5, 0), vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.gameObject().name(), "lid");
+  EXPECT_LT(glm::distance(hit.point, top), 1e-3f);
 }
 
 TEST_F(Contacts, SolidWallsStopAWalkerMovedByItsTransform) {

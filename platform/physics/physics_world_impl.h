@@ -40,9 +40,14 @@ inline bool finitePose(const btTransform& t) {
          std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
 }
 
+// Origins within 1e-5 and rotations within about 1e-6 radians. Rotations are compared by their
+// matrices: the quaternions worked out from two matrices that differ only by rounding can have
+// a dot product a whole float step from 1, which reads as a turn of a thousandth of a radian.
 inline bool samePose(const btTransform& a, const btTransform& b) {
-  return (a.getOrigin() - b.getOrigin()).length2() < btScalar(1e-10) &&
-         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < btScalar(1e-7);
+  if ((a.getOrigin() - b.getOrigin()).length2() >= btScalar(1e-10)) return false;
+  for (int row = 0; row < 3; ++row)
+    if ((a.getBasis()[row] - b.getBasis()[row]).length2() >= btScalar(1e-12)) return false;
+  return true;
 }
 
 inline bool aabbOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
