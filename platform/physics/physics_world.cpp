@@ -92,14 +92,18 @@ void PhysicsWorld::colliderChanged(const Collider& collider) {
   impl_->touched.push_back(&collider);
 }
 
+namespace {
+PhysicsWorld* physicsOf(const Component& c) {
+  return c.gameObject().inWorld() ? c.world().findService<PhysicsWorld>() : nullptr;
+}
+}  // namespace
+
 void tellPhysics(const Component& c) {
-  if (!c.gameObject().inWorld()) return;
-  if (auto* physics = c.world().findService<PhysicsWorld>()) physics->componentChanged();
+  if (PhysicsWorld* physics = physicsOf(c)) physics->componentChanged();
 }
 
 void tellPhysics(const Collider& c) {
-  if (!c.gameObject().inWorld()) return;
-  if (auto* physics = c.world().findService<PhysicsWorld>()) physics->colliderChanged(c);
+  if (PhysicsWorld* physics = physicsOf(c)) physics->colliderChanged(c);
 }
 
 void PhysicsWorld::sceneUnloaded(World&) {

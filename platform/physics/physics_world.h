@@ -42,7 +42,8 @@ class PhysicsWorld : public Service {
   void syncTransforms();
   // A body was switched, shown, hidden or destroyed: the next refresh checks every collider.
   void componentChanged();
-  // A collider was: the next refresh checks that one again, and trusts the others.
+  // A collider was switched, shown, hidden or destroyed: the next refresh checks that one
+  // again and trusts the others.
   void colliderChanged(const Collider& collider);
 
   bool raycast(vec3 origin, vec3 direction, float maxDistance, bool includeTriggers, RaycastHit& hit);
